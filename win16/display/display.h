@@ -1,0 +1,84 @@
+// The screen the layer draws on and reads input from: headless (virtual clock and a
+// script) or a real desktop. USER owns windows and composition; a display only shows
+// the composed screen and delivers input in screen coordinates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "win16/gdi/surface.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+enum class InputKind {
+  KeyDown,        // vk, alt (WM_SYSKEYDOWN when set)
+  KeyUp,          // vk, alt
+  Char,           // ch: one code page 932 byte (a double-byte character comes as two)
+  MouseMove,      // x, y
+  ButtonDown,     // x, y, button
+  ButtonUp,       // x, y, button
+  FocusLost,      // the desktop took activation away from us
+  FocusGained,
+  CloseRequest,   // the desktop asks the window under its control to close
+  ScreenResized,  // width, height: the screen (or the foreign window we draw into) changed size
+  Terminate,      // SIGTERM or SIGINT: end through the window's destruction
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+  InputKind kind;
+  uint16_t vk = 0;
+  bool alt = false;
+  bool shift = false;
+  bool ctrl = false;
+  uint8_t ch = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+  MouseButton button = MouseButton::Left;
+  int16_t width = 0;
+  int16_t height = 0;
+};
+
+enum class WaitResult {
+  Event,    // *event holds the next input event
+  Timeout,  // the deadline came first
+  Idle,     // nothing will ever arrive and no deadline was given (headless only)
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual int16_t ScreenWidth() const = 0;
+  virtual int16_t ScreenHeight() const = 0;
+
+  // Milliseconds since the display was opened (virtual time on the headless display).
+  virtual uint32_t NowMs() = 0;
+
+  // Waits for the next input event until deadlineMs (or without limit). The headless
+  // display jumps its clock instead of sleeping.
+  virtual WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) = 0;
+
+  // Shows the composed screen; dirty lists the rectangles that changed since the last call.
+  virtual void Present(const Surface& screen, const std::vector<RECT>& dirty) = 0;
+
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual POINT GetCursorPos() = 0;
+  virtual void SetCursorPos(int16_t x, int16_t y) = 0;  // already clamped to the screen
+  virtual void SetTextInput(bool enabled) = 0;
+  // Keyboard and mouse grab, so that the desktop's task-switch keys reach the program.
+  virtual void SetGrab(bool grab) = 0;
+  // True where a display can show a message box (false for a plain headless run).
+  virtual bool IsInteractive() const = 0;
+};
+
+// The display of this process; set once by the launcher before WinMain runs.
+Display& CurrentDisplay();
+void SetCurrentDisplay(std::unique_ptr<Display> display);
+bool HasCurrentDisplay();
+
+}  // namespace win16

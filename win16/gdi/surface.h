@@ -1,0 +1,27 @@
+// A 32-bit framebuffer: what a top-level window owns and what the screen is composed of.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace win16 {
+
+// Pixels are 0x00RRGGBB.
+struct Surface {
+  int16_t width = 0;
+  int16_t height = 0;
+  std::vector<uint32_t> pixels;
+
+  void Resize(int16_t newWidth, int16_t newHeight, uint32_t fill = 0);
+  uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+inline uint32_t PixelFromColorRef(COLORREF c) {
+  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+         GetBValue(c);
+}
+
+}  // namespace win16

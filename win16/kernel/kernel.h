@@ -1,0 +1,18 @@
+// KERNEL: private-profile files, fatal exit, modules and procedure look-up.
+#pragma once
+
+#include "win16/types.h"
+
+// Private-profile (INI) files. A bare file name lives in the Windows directory.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, short defaultValue, LPCSTR file);
+short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                              short size, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+// Shows the message (standard error, then a system-modal box where a display shows
+// one) and ends the process with status 3. Never returns.
+[[noreturn]] void FatalAppExit(UINT action, LPCSTR message);
+
+HMODULE GetModuleHandle(LPCSTR moduleName);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size);

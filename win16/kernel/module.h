@@ -1,0 +1,22 @@
+// A module as the loader sees it: its definition (names, exports) and its resources.
+#pragma once
+
+#include <cstddef>
+
+#include "win16/types.h"
+#include "win16/user/resource.h"
+
+typedef short (*WINMAINPROC)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                             short showCommand);
+
+struct Win16Module {
+  LPCSTR residentName;  // also names the lock that tells a previous instance
+  LPCSTR description;
+  const LPCSTR* exports;
+  size_t exportCount;
+  WINMAINPROC winMain;
+  const DialogTemplate* dialogs;
+  size_t dialogCount;
+  const StringResource* strings;
+  size_t stringCount;
+};

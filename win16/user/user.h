@@ -1,0 +1,142 @@
+// USER: windows, messages, timers, cursor, dialogs, controls, message boxes, hooks,
+// strings and the character-set helpers.
+#pragma once
+
+#include "win16/types.h"
+
+// Window classes and windows
+ATOM RegisterClass(const WNDCLASS* wndClass);
+BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x,
+                    short y, short width, short height, HWND parent, HMENU menu,
+                    HINSTANCE instance, LPVOID param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, short x, short y,
+                  short width, short height, HWND parent, HMENU menu, HINSTANCE instance,
+                  LPVOID param);
+BOOL DestroyWindow(HWND window);
+BOOL ShowWindow(HWND window, short command);
+BOOL IsWindow(HWND window);
+BOOL IsWindowVisible(HWND window);
+BOOL IsWindowEnabled(HWND window);
+BOOL EnableWindow(HWND window, BOOL enable);
+void GetClientRect(HWND window, LPRECT rect);
+void GetWindowRect(HWND window, LPRECT rect);
+BOOL SetWindowPos(HWND window, HWND insertAfter, short x, short y, short cx, short cy,
+                  UINT flags);
+void SetWindowText(HWND window, LPCSTR text);
+short GetWindowText(HWND window, LPSTR buffer, short size);
+HWND GetParent(HWND window);
+WORD GetWindowWord(HWND window, short index);
+LONG GetWindowLong(HWND window, short index);
+LONG SetWindowLong(HWND window, short index, LONG value);
+HWND SetFocus(HWND window);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND window);
+HWND WindowFromPoint(POINT point);
+void ClientToScreen(HWND window, LPPOINT point);
+void ScreenToClient(HWND window, LPPOINT point);
+
+// Painting
+HDC GetDC(HWND window);
+short ReleaseDC(HWND window, HDC dc);
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+void EndPaint(HWND window, const PAINTSTRUCT* paint);
+void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+void ValidateRect(HWND window, const RECT* rect);
+void UpdateWindow(HWND window);
+short FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+void FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+void DrawFocusRect(HDC dc, const RECT* rect);
+BOOL DrawIcon(HDC dc, short x, short y, HICON icon);
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_VCENTER 0x0004
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_CALCRECT 0x0400
+short DrawText(HDC dc, LPCSTR text, short count, LPRECT rect, UINT format);
+
+// Messages
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last);
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT flags);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+void PostQuitMessage(short exitCode);
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+UINT RegisterWindowMessage(LPCSTR name);
+LRESULT CallWindowProc(FARPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Timers: intervals below 10 ms run at 10 ms.
+UINT SetTimer(HWND window, UINT id, UINT elapse, FARPROC timerProc);
+BOOL KillTimer(HWND window, UINT id);
+
+// Cursor
+short ShowCursor(BOOL show);
+HCURSOR SetCursor(HCURSOR cursor);
+void GetCursorPos(LPPOINT point);
+void SetCursorPos(short x, short y);
+
+short GetSystemMetrics(short index);
+
+// Procedure instances: 32-bit tokens that stand for a procedure.
+FARPROC MakeProcInstance(DLGPROC proc, HINSTANCE instance);
+FARPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance);
+FARPROC MakeProcInstance(WNDPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC proc);
+
+// Resources and strings (code page 932 text)
+short LoadString(HINSTANCE instance, UINT id, LPSTR buffer, short size);
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+LPSTR AnsiUpper(LPSTR text);
+LPSTR AnsiLower(LPSTR text);
+short lstrcmpi(LPCSTR a, LPCSTR b);
+short lstrcmp(LPCSTR a, LPCSTR b);
+short lstrlen(LPCSTR text);
+short wsprintf(LPSTR buffer, LPCSTR format, ...);
+
+// Dialogs
+short DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
+void EndDialog(HWND dialog, short result);
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IsDialogMessage(HWND dialog, LPMSG msg);
+HWND GetDlgItem(HWND dialog, short id);
+short GetDlgCtrlID(HWND control);
+void SetDlgItemInt(HWND dialog, short id, UINT value, BOOL isSigned);
+UINT GetDlgItemInt(HWND dialog, short id, BOOL* translated, BOOL isSigned);
+void SetDlgItemText(HWND dialog, short id, LPCSTR text);
+short GetDlgItemText(HWND dialog, short id, LPSTR buffer, short size);
+void CheckDlgButton(HWND dialog, short id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, short id);
+void CheckRadioButton(HWND dialog, short first, short last, short check);
+LRESULT SendDlgItemMessage(HWND dialog, short id, UINT message, WPARAM wParam, LPARAM lParam);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+void MapDialogRect(HWND dialog, LPRECT rect);
+DWORD GetDialogBaseUnits();
+
+// Menus
+HMENU GetSystemMenu(HWND window, BOOL revert);
+BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+
+// Message boxes
+short MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
+
+// Hooks (the Windows 3.0 forms and the Windows 3.1 Ex forms)
+FARPROC SetWindowsHook(short kind, FARPROC proc);
+BOOL UnhookWindowsHook(short kind, FARPROC proc);
+LRESULT DefHookProc(short code, WPARAM wParam, LPARAM lParam, FARPROC* nextHook);
+HHOOK SetWindowsHookEx(short kind, FARPROC proc, HINSTANCE instance, HTASK task);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, short code, WPARAM wParam, LPARAM lParam);
+BOOL CallMsgFilter(LPMSG msg, short code);
+
+// Far pointers in an lParam travel as 32-bit tokens.
+LPARAM PointerToLParam(const void* pointer);
+void* LParamToPointer(LPARAM token);
