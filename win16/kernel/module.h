@@ -20,3 +20,11 @@ struct Win16Module {
   const StringResource* strings;
   size_t stringCount;
 };
+
+namespace win16 {
+
+// The loader's record of the running module (one per process, as a Win16 task has one).
+HINSTANCE RegisterLoadedModule(const Win16Module& module);
+const Win16Module* ModuleOf(HINSTANCE instance);
+
+}  // namespace win16

@@ -1,0 +1,25 @@
+// What the loader tells KERNEL before WinMain runs.
+#pragma once
+
+#include <string>
+
+#include "win16/types.h"
+
+namespace win16 {
+
+// The Windows directory, where a bare file name such as "control.ini" lives:
+// --windir if given, else $NIGHTFOG_WINDIR, else $XDG_CONFIG_HOME/nightfog, else
+// ~/.config/nightfog. It is created when a file in it is first written.
+void SetWindowsDirectory(const std::string& dir);
+std::string GetWindowsDirectoryPath();
+
+// Profile values answered for (section, key) instead of the file's, for this run only;
+// they are never written to any file.
+void SetProfileOverride(const std::string& section, const std::string& key,
+                        const std::string& value);
+
+// True when another process runs the module with this resident name (a previous
+// instance); otherwise this process takes the instance lock and returns false.
+bool IsAnotherInstanceRunning(LPCSTR residentName);
+
+}  // namespace win16
