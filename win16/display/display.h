@@ -74,6 +74,12 @@ class Display {
   virtual void SetGrab(bool grab) = 0;
   // True where a display can show a message box (false for a plain headless run).
   virtual bool IsInteractive() const = 0;
+
+  // USER reports the first top-level window it shows (rect in screen coordinates,
+  // caption in code page 932), so that a desktop display can shape its own window after
+  // it: full screen for the saver, a window of the dialog's size and caption for the
+  // configuration dialog. Displays that show the whole screen ignore it.
+  virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/, DWORD /*style*/) {}
 };
 
 // The display of this process; set once by the launcher before WinMain runs.
