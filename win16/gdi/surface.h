@@ -1,6 +1,7 @@
 // A 32-bit framebuffer: what a top-level window owns and what the screen is composed of.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
