@@ -64,6 +64,8 @@ class Display {
   virtual WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) = 0;
 
   // Shows the composed screen; dirty lists the rectangles that changed since the last call.
+  // The screen is the same object on every call and outlives the display's use, so a
+  // desktop display may repaint from it when the desktop loses its window's contents.
   virtual void Present(const Surface& screen, const std::vector<RECT>& dirty) = 0;
 
   virtual void SetCursorVisible(bool visible) = 0;

@@ -10,6 +10,8 @@ namespace win16 {
 namespace {
 
 constexpr int kMaxColors = 256;
+// GIF delays count centiseconds.
+constexpr uint32_t kResolutionMs = 10;
 
 GifColorType ColorOf(uint32_t pixel) {
   return GifColorType{static_cast<GifByteType>(pixel >> 16), static_cast<GifByteType>(pixel >> 8),
@@ -99,7 +101,8 @@ bool GifRecorder::Open(const std::string& path, int16_t width, int16_t height,
 void GifRecorder::AddFrame(const Surface& screen, uint32_t timeMs) {
   if (!gif_) return;
   if (!hasPending_ && framesWritten_ == 0) startMs_ = timeMs;
-  if (hasPending_ && Centiseconds(timeMs) > writtenCs_) WritePending(timeMs);
+  if (hasPending_ && timeMs - pendingStartMs_ >= kResolutionMs) WritePending(timeMs);
+  if (!hasPending_) pendingStartMs_ = timeMs;
   pending_.assign(static_cast<size_t>(width_) * height_, 0);
   int rows = std::min(height_, screen.height);
   int columns = std::min(width_, screen.width);
@@ -133,6 +136,7 @@ GifRecorder::Box GifRecorder::ChangedBox() const {
 }
 
 void GifRecorder::WritePending(uint32_t endMs) {
+  // Counting from the start keeps the rounding of each delay from adding up.
   uint32_t endCs = Centiseconds(endMs);
   int delayCs = static_cast<int>(endCs > writtenCs_ ? endCs - writtenCs_ : lastDelayCs_);
   WriteImage(ChangedBox(), delayCs);

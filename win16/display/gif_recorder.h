@@ -45,6 +45,7 @@ class GifRecorder {
   int16_t height_ = 0;
   bool ok_ = true;
   uint32_t startMs_ = 0;
+  uint32_t pendingStartMs_ = 0;  // when the pending frame first showed
   uint32_t writtenCs_ = 0;      // where the pending frame starts, in the GIF's time
   uint32_t lastDelayCs_ = 10;   // the last frame gets the interval of the one before
   std::vector<uint32_t> shown_;    // what a viewer shows after the frames written

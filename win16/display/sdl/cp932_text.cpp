@@ -5,14 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "win16/winnls/cp932.h"
+
 namespace win16 {
 namespace {
 
-// Length of the code page 932 character that starts with byte b: lead bytes of the
-// double-byte characters are 0x81-0x9F and 0xE0-0xFC.
-size_t Cp932SequenceLength(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
-}
+size_t Cp932SequenceLength(unsigned char b) { return cp932::IsLeadByte(b) ? 2 : 1; }
 
 // Length of the UTF-8 sequence that starts with byte b (1 for a stray byte, so that
 // a malformed sequence is skipped one byte at a time).

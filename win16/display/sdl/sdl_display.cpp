@@ -103,15 +103,18 @@ class SdlDisplay final : public Display {
       if (foreign_) wakeAt = std::min(wakeAt, nextSizePollMs_);
       SDL_Event sdlEvent;
       if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(wakeAt - now))) Handle(sdlEvent);
+      // A new window surface starts empty: fill it now rather than at the next frame,
+      // which for a dialog may never come.
+      if (needFullCopy_ && lastScreen_ && target_) CopyWhole(*lastScreen_);
     }
   }
 
   void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
     EnsureWindow();
+    lastScreen_ = &screen;
     if (!target_) return;
     if (needFullCopy_) {
-      CopyToWindow(screen, SDL_Rect{0, 0, screen.width, screen.height});
-      needFullCopy_ = false;
+      CopyWhole(screen);
     } else {
       for (const RECT& r : dirty) {
         CopyToWindow(screen, SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
@@ -286,6 +289,11 @@ class SdlDisplay final : public Display {
     pending_.clear();
   }
 
+  void CopyWhole(const Surface& screen) {
+    CopyToWindow(screen, SDL_Rect{0, 0, screen.width, screen.height});
+    needFullCopy_ = false;
+  }
+
   // Copies one screen rectangle into the window's surface and notes it for the next flush.
   void CopyToWindow(const Surface& screen, const SDL_Rect& screenRect) {
     SDL_Rect onScreen = Intersect(screenRect, SDL_Rect{0, 0, screen.width, screen.height});
@@ -332,7 +340,7 @@ class SdlDisplay final : public Display {
     if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
     if (IsForeign()) return;  // the daemon watches input; we never end on it
     std::vector<InputEvent> input;
-    TranslateSdlEvent(event, places_, &input);
+    translator_.Translate(event, places_, &input);
     queue_.insert(queue_.end(), input.begin(), input.end());
   }
 
@@ -386,7 +394,9 @@ class SdlDisplay final : public Display {
   SDL_Window* primary_ = nullptr;
   std::vector<SDL_Window*> blanks_;
   SDL_Surface* target_ = nullptr;
+  const Surface* lastScreen_ = nullptr;  // USER's composed screen, alive while we are
   SdlWindowPlaces places_;
+  SdlEventTranslator translator_;
   POINT viewOrigin_{0, 0};  // the screen point at the primary window's top-left pixel
   bool dialogMode_ = false;
   bool needFullCopy_ = true;
@@ -435,3 +445,7 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
 }
 
 }  // namespace win16
+
+// SDL opens libdbus on start-up, and libdbus keeps its connection until the process
+// ends; the sanitizer build's leak check would otherwise count that against us.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -58,8 +58,8 @@ const SdlWindowPlaces::Place* SdlWindowPlaces::Find(uint32_t windowId) const {
   return nullptr;
 }
 
-void TranslateSdlEvent(const SDL_Event& event, const SdlWindowPlaces& windows,
-                       std::vector<InputEvent>* out) {
+void SdlEventTranslator::Translate(const SDL_Event& event, const SdlWindowPlaces& windows,
+                                   std::vector<InputEvent>* out) {
   if (event.type == SDL_QUIT) {
     out->push_back({InputKind::CloseRequest});
     return;
@@ -69,11 +69,12 @@ void TranslateSdlEvent(const SDL_Event& event, const SdlWindowPlaces& windows,
     return;
   }
   if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    if (event.key.keysym.sym == SDLK_LALT) leftAltDown_ = event.type == SDL_KEYDOWN;
     if (windows.Find(event.key.windowID)) out->push_back(KeyEvent(event.key));
     return;
   }
   if (event.type == SDL_TEXTINPUT) {
-    if (!windows.Find(event.text.windowID)) return;
+    if (!windows.Find(event.text.windowID) || leftAltDown_) return;
     for (char byte : Cp932FromUtf8(event.text.text)) {
       InputEvent ch{InputKind::Char};
       ch.ch = static_cast<uint8_t>(byte);

@@ -22,9 +22,17 @@ struct SdlWindowPlaces {
   const Place* Find(uint32_t windowId) const;
 };
 
-// Appends what the SDL event means as input (nothing for events the layer does not
-// see, such as window moves or events of windows that are not ours).
-void TranslateSdlEvent(const SDL_Event& event, const SdlWindowPlaces& windows,
-                       std::vector<InputEvent>* out);
+class SdlEventTranslator {
+ public:
+  // Appends what the SDL event means as input (nothing for events the layer does not
+  // see, such as window moves or events of windows that are not ours).
+  void Translate(const SDL_Event& event, const SdlWindowPlaces& windows,
+                 std::vector<InputEvent>* out);
+
+ private:
+  // Alt with a letter is a system key, not typing: its text is dropped. (The right Alt
+  // key is often the AltGr of a keyboard layout, which types.)
+  bool leftAltDown_ = false;
+};
 
 }  // namespace win16
