@@ -40,6 +40,25 @@ HDC CreateCountingDC(uint64_t* calls) {
   return AddDC(std::move(context));
 }
 
+HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip, GdiTrace* trace) {
+  if (!surface) return 0;
+  auto context = std::make_unique<DeviceContext>();
+  context->trace = trace;
+  context->target.surface = surface;
+  context->target.originX = origin.x;
+  context->target.originY = origin.y;
+  context->target.clip = clip;
+  return AddDC(std::move(context));
+}
+
+void SetSurfaceDCOrigin(HDC dc, POINT origin, RECT clip) {
+  DeviceContext* context = gdi::Objects().FindDC(dc);
+  if (!context || !context->OnSurface()) return;
+  context->target.originX = origin.x;
+  context->target.originY = origin.y;
+  context->target.clip = clip;
+}
+
 }  // namespace win16
 
 BOOL DeleteDC(HDC dc) {

@@ -54,5 +54,9 @@ struct DeviceContext {
 // Fills rect (logical coordinates, right and bottom exclusive) with brush; writes the
 // FillRect trace line. For USER's FillRect; false when dc or brush is not valid.
 bool FillRectWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
+// USER's FrameRect: the one-pixel border of rect in the brush's colour (no trace line).
+bool FrameRectWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
+// USER's DrawFocusRect: inverts a dotted frame, so a second call removes it (no trace line).
+bool InvertFocusFrame(HDC dc, const RECT& rect);
 
 }  // namespace win16::gdi

@@ -6,3 +6,11 @@ short FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!rect) return FALSE;
   return win16::gdi::FillRectWithBrush(dc, *rect, brush) ? TRUE : FALSE;
 }
+
+void FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  if (rect) win16::gdi::FrameRectWithBrush(dc, *rect, brush);
+}
+
+void DrawFocusRect(HDC dc, const RECT* rect) {
+  if (rect) win16::gdi::InvertFocusFrame(dc, *rect);
+}
