@@ -10,19 +10,19 @@ namespace {
 // Settings shown as check boxes and radio buttons, in the order they are set and read.
 struct SettingButton {
   short id;
-  short* value;
+  int16_t* value;
 };
 const SettingButton kSettingButtons[] = {
-    {IDC_SOLID_STAR, &solidStar},
-    {IDC_FLAT_STAR, &flatStar},
-    {IDC_POINT_STAR, &pointStar},
-    {IDC_ROLLING_PLANE, &rollingPlane},
-    {IDC_FLING_STARS, &flingStars},
+    {IDC_SOLID_STAR, &settings::solidStar},
+    {IDC_FLAT_STAR, &settings::flatStar},
+    {IDC_POINT_STAR, &settings::pointStar},
+    {IDC_ROLLING_PLANE, &settings::rollingPlane},
+    {IDC_FLING_STARS, &settings::flingStars},
 };
 
 void ShowSettings(HWND dialog) {
-  SetDlgItemInt(dialog, IDC_INTERVAL, static_cast<UINT>(speed), FALSE);
-  SetDlgItemInt(dialog, IDC_STARS, static_cast<UINT>(stars), TRUE);
+  SetDlgItemInt(dialog, IDC_INTERVAL, settings::speed, FALSE);
+  SetDlgItemInt(dialog, IDC_STARS, static_cast<UINT>(settings::stars), TRUE);
   for (const SettingButton& b : kSettingButtons) {
     CheckDlgButton(dialog, b.id, static_cast<UINT>(*b.value));
   }
@@ -31,13 +31,13 @@ void ShowSettings(HWND dialog) {
 // A text that is not a number reads as 0, without a word to the user.
 void TakeSettings(HWND dialog) {
   BOOL translated;
-  speed = static_cast<short>(GetDlgItemInt(dialog, IDC_INTERVAL, &translated, FALSE));
-  stars = static_cast<short>(GetDlgItemInt(dialog, IDC_STARS, &translated, TRUE));
+  settings::speed = static_cast<uint16_t>(GetDlgItemInt(dialog, IDC_INTERVAL, &translated, FALSE));
+  settings::stars = static_cast<int16_t>(GetDlgItemInt(dialog, IDC_STARS, &translated, TRUE));
   for (const SettingButton& b : kSettingButtons) {
-    *b.value = static_cast<short>(IsDlgButtonChecked(dialog, b.id));
+    *b.value = static_cast<int16_t>(IsDlgButtonChecked(dialog, b.id));
   }
-  if (stars > kMostStars) stars = kMostStars;
-  if (stars < 0) stars = 0;
+  if (settings::stars > kMostStars) settings::stars = kMostStars;
+  if (settings::stars < 0) settings::stars = 0;
 }
 
 }  // namespace

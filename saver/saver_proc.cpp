@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "eye/projection_count.h"
+#include "eye/eye.h"
 #include "saver/frame.h"
 #include "saver/scene_assembly.h"
 #include "saver/settings.h"
@@ -28,7 +28,7 @@ constexpr LPCSTR kMeterCaption = "3D Viewing Power";
 constexpr size_t kMeterTextSize = 64;
 
 void StartTimers(HWND window) {
-  frameTimer = SetTimer(window, kFrameTimerId, static_cast<UINT>(speed), 0);
+  frameTimer = SetTimer(window, kFrameTimerId, settings::speed, 0);
   meterTimer = SetTimer(window, kMeterTimerId, kMeterPeriodMs, 0);
 }
 
@@ -94,7 +94,7 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
       LoadSharedStrings();
       LoadSettings();
-      BuildScene(stars);
+      BuildScene(settings::stars);
       StartTimers(window);
       break;
     case WM_DESTROY:

@@ -25,20 +25,20 @@ const SharedString kSharedStrings[] = {
     {IDS_PASSWORD_KEY, passwordKey, sizeof passwordKey},
 };
 
-// The settings in the order they are read and written.
+// The settings in the order they are read and written. In the file every setting is a
+// 16-bit word; "Stars" and the flags are used as signed numbers by the scene.
 struct SettingKey {
   LPCSTR key;
-  short* value;
-  short defaultValue;
+  WORD* value;
 };
 const SettingKey kSettingKeys[] = {
-    {"Speed", &speed, kDefaultSpeed},
-    {"Stars", &stars, kDefaultStars},
-    {"Solid Star", &solidStar, kDefaultSolidStar},
-    {"Flat Star", &flatStar, kDefaultFlatStar},
-    {"Point Star", &pointStar, kDefaultPointStar},
-    {"Rolling Plane", &rollingPlane, kDefaultRollingPlane},
-    {"Fling Stars", &flingStars, kDefaultFlingStars},
+    {"Speed", &settings::speed},
+    {"Stars", reinterpret_cast<WORD*>(&settings::stars)},
+    {"Solid Star", reinterpret_cast<WORD*>(&settings::solidStar)},
+    {"Flat Star", reinterpret_cast<WORD*>(&settings::flatStar)},
+    {"Point Star", reinterpret_cast<WORD*>(&settings::pointStar)},
+    {"Rolling Plane", reinterpret_cast<WORD*>(&settings::rollingPlane)},
+    {"Fling Stars", reinterpret_cast<WORD*>(&settings::flingStars)},
 };
 
 constexpr short kNumberTextSize = 42;
@@ -49,17 +49,19 @@ void LoadSharedStrings() {
   for (const SharedString& s : kSharedStrings) LoadString(saverInstance, s.id, s.buffer, s.size);
 }
 
+// A missing key keeps the value the setting has: the program starts with the defaults
+// and reads the file once.
 void LoadSettings() {
   for (const SettingKey& s : kSettingKeys) {
-    *s.value = static_cast<short>(
-        GetPrivateProfileInt(settingsSection, s.key, s.defaultValue, settingsFile));
+    *s.value = GetPrivateProfileInt(settingsSection, s.key, static_cast<short>(*s.value),
+                                    settingsFile);
   }
 }
 
 void WriteSettings() {
   for (const SettingKey& s : kSettingKeys) {
     char text[kNumberTextSize];
-    wsprintf(text, "%u", static_cast<unsigned>(static_cast<WORD>(*s.value)));
+    wsprintf(text, "%u", static_cast<unsigned>(*s.value));
     WritePrivateProfileString(settingsSection, s.key, text, settingsFile);
   }
 }
