@@ -37,6 +37,32 @@ Raster::Raster(const SurfaceTarget& target)
       clipRight_(std::min<int>(target.clip.right, surface_.width)),
       clipBottom_(std::min<int>(target.clip.bottom, surface_.height)) {}
 
+void Raster::IntersectClip(int left, int top, int right, int bottom) {
+  clipLeft_ = std::max(clipLeft_, left + originX_);
+  clipTop_ = std::max(clipTop_, top + originY_);
+  clipRight_ = std::min(clipRight_, right + originX_);
+  clipBottom_ = std::min(clipBottom_, bottom + originY_);
+}
+
+void Raster::DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t ink) {
+  constexpr int kRows = 16;
+  const int left = x + originX_;
+  const int top = y + originY_;
+  const int firstColumn = std::max(0, clipLeft_ - left);
+  const int endColumn = std::min(width, clipRight_ - left);
+  const int firstRow = std::max(0, clipTop_ - top);
+  const int endRow = std::min(kRows, clipBottom_ - top);
+  if (firstColumn >= endColumn || firstRow >= endRow) return;
+  for (int row = firstRow; row < endRow; ++row) {
+    uint32_t* line = surface_.pixels.data() + static_cast<ptrdiff_t>(top + row) * surface_.width;
+    for (int column = firstColumn; column < endColumn; ++column) {
+      if (rows[row] & (0x8000u >> column)) line[left + column] = ink;
+    }
+  }
+  surface_.MarkDirty(RECT{ClampShort(left + firstColumn), ClampShort(top + firstRow),
+                          ClampShort(left + endColumn), ClampShort(top + endRow)});
+}
+
 void Raster::Line(int x0, int y0, int x1, int y1, const PenInfo& pen) {
   if (pen.IsNull() || clipLeft_ >= clipRight_ || clipTop_ >= clipBottom_) return;
   x0 += originX_;

@@ -12,6 +12,9 @@ class Raster {
  public:
   explicit Raster(const SurfaceTarget& target);
 
+  // Narrows the clip further to a logical rectangle (right and bottom exclusive).
+  void IntersectClip(int left, int top, int right, int bottom);
+
   // Bresenham from (x0, y0) to (x1, y1), the end point not drawn. Only the visible
   // part of the segment is stepped, so far-off end points cost nothing extra.
   void Line(int x0, int y0, int x1, int y1, const PenInfo& pen);
@@ -23,6 +26,9 @@ class Raster {
   // Inverts every other pixel (a checkerboard) of the one-pixel frame of the rectangle,
   // so that drawing it twice restores the pixels.
   void InvertDottedFrame(int left, int top, int right, int bottom);
+  // Sets the pixels of a 16-row glyph whose bits are set (bit 15 is the leftmost of
+  // each row), at most width columns, with (x, y) its top left corner.
+  void DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t ink);
 
  private:
   template <bool kSteep>

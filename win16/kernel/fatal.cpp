@@ -34,7 +34,10 @@ void WriteAll(int fd, const std::string& text) {
 void FatalAppExit(UINT /*action*/, LPCSTR message) {
   const char* text = message != nullptr ? message : "";
   WriteAll(STDERR_FILENO, kPrefix + std::string(text) + "\n");
-  if (win16::fatalMessageBox != nullptr) {
+  // A box that fails fatally itself must not show another box.
+  static bool showingBox = false;
+  if (win16::fatalMessageBox != nullptr && !showingBox) {
+    showingBox = true;
     win16::fatalMessageBox(text);
   }
   // No destructors, no atexit handlers: the program's state is not to be trusted.

@@ -46,6 +46,15 @@ TEST(FatalAppExit, ShowsTheBoxAfterStandardError) {
   EXPECT_EQ(result.errorOutput, "nightfog: Insuficient Memory\nbox[Insuficient Memory]\n");
 }
 
+TEST(FatalAppExit, BoxThatFailsFatallyEndsTheProcess) {
+  auto result = RunInChild([] {
+    win16::fatalMessageBox = [](LPCSTR) { FatalAppExit(0, "box failed"); };
+    FatalAppExit(0, "Too Many Stars");
+  });
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.errorOutput, "nightfog: Too Many Stars\nnightfog: box failed\n");
+}
+
 TEST(FatalAppExit, NullMessageStillEnds) {
   auto result = RunInChild([] { FatalAppExit(0, nullptr); });
   EXPECT_EQ(result.status, 3);
