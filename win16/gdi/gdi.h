@@ -3,6 +3,9 @@
 
 #include "win16/types.h"
 
+// What SetPixel and GetPixel return when there is no pixel to set or read.
+#define CLR_INVALID 0xFFFFFFFFu
+
 HPEN CreatePen(short style, short width, COLORREF colour);
 HBRUSH CreateSolidBrush(COLORREF colour);
 HGDIOBJ GetStockObject(short object);

@@ -12,6 +12,7 @@ struct DialogItemTemplate {
   LPCSTR text;       // code page 932 bytes; "" for none
   short x, y, cx, cy;  // dialog units
   DWORD style;         // WS_CHILD | WS_VISIBLE are implied, as the resource compiler adds them
+  DWORD clearedStyle = 0;  // what the script takes away with NOT, e.g. WS_VISIBLE for a hidden control
 };
 
 struct DialogTemplate {
@@ -19,7 +20,7 @@ struct DialogTemplate {
   DWORD style;
   short x, y, cx, cy;  // dialog units
   LPCSTR caption;
-  LPCSTR fontName;
+  LPCSTR fontName;  // nullptr when the script has no FONT statement: the system font
   short pointSize;
   const DialogItemTemplate* items;
   size_t itemCount;

@@ -1,0 +1,16 @@
+// The module's resources and its definition, as the loader sees them.
+#pragma once
+
+#include <cstddef>
+
+#include "win16/kernel/module.h"
+#include "win16/user/resource.h"
+
+inline constexpr size_t nightfogDialogCount = 3;
+extern const DialogTemplate nightfogDialogs[nightfogDialogCount];
+
+inline constexpr size_t nightfogStringCount = 5;
+extern const StringResource nightfogStrings[nightfogStringCount];
+
+// The executable module NIGHTFOG: names, exports, entry point and resources.
+extern const Win16Module nightfogModule;

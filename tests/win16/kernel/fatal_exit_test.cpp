@@ -1,0 +1,64 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "tests/win16/kernel/child_process.h"
+#include "win16/kernel/fatal.h"
+#include "win16/kernel/kernel.h"
+
+namespace {
+
+using nightfog_test::RunInChild;
+
+void ReportAtExit() { std::fputs("atexit ran\n", stderr); }
+
+void BoxToStderr(LPCSTR message) {
+  std::fprintf(stderr, "box[%s]\n", message);
+  std::fflush(stderr);
+}
+
+TEST(FatalAppExit, WritesPrefixedMessageAndEndsWithStatus3) {
+  auto result = RunInChild([] { FatalAppExit(0, "CEyeSDK3::Flash()\tSelect no mode"); });
+  ASSERT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.errorOutput, "nightfog: CEyeSDK3::Flash()\tSelect no mode\n");
+}
+
+TEST(FatalAppExit, RunsNoFurtherProgramCode) {
+  auto result = RunInChild([] {
+    std::atexit(ReportAtExit);
+    FatalAppExit(0, "Too Many Stars");
+    std::fputs("returned\n", stderr);
+  });
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.errorOutput, "nightfog: Too Many Stars\n");
+}
+
+TEST(FatalAppExit, ShowsTheBoxAfterStandardError) {
+  auto result = RunInChild([] {
+    win16::fatalMessageBox = BoxToStderr;
+    FatalAppExit(0, "Insuficient Memory");
+  });
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.errorOutput, "nightfog: Insuficient Memory\nbox[Insuficient Memory]\n");
+}
+
+TEST(FatalAppExit, BoxThatFailsFatallyEndsTheProcess) {
+  auto result = RunInChild([] {
+    win16::fatalMessageBox = [](LPCSTR) { FatalAppExit(0, "box failed"); };
+    FatalAppExit(0, "Too Many Stars");
+  });
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.errorOutput, "nightfog: Too Many Stars\nnightfog: box failed\n");
+}
+
+TEST(FatalAppExit, NullMessageStillEnds) {
+  auto result = RunInChild([] { FatalAppExit(0, nullptr); });
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.errorOutput, "nightfog: \n");
+}
+
+}  // namespace

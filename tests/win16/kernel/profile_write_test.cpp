@@ -1,0 +1,267 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/win16/kernel/child_process.h"
+#include "tests/win16/kernel/temp_folder.h"
+#include "win16/kernel/config.h"
+#include "win16/kernel/kernel.h"
+
+namespace {
+
+using nightfog_test::ReadBytes;
+using nightfog_test::SourceFile;
+using nightfog_test::TempFolder;
+using nightfog_test::WriteBytes;
+
+const char kPasswordSection[] =
+    "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b";
+const char kPasswordKey[] = "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68";
+
+// The text with its only occurrence of from replaced.
+std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+class ProfileWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(windir.path().empty());
+    fixture = ReadBytes(SourceFile("tests/win16/kernel/fixtures/control.ini"));
+    ASSERT_FALSE(fixture.empty());
+    WriteBytes(ini(), fixture);
+    win16::SetWindowsDirectory(windir.path());
+  }
+  void TearDown() override { win16::SetWindowsDirectory(""); }
+
+  std::string ini() const { return windir / "control.ini"; }
+
+  TempFolder windir;
+  std::string fixture;
+};
+
+TEST_F(ProfileWrite, ChangesOnlyTheLineOfTheKey) {
+  struct Change {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string from;
+    std::string to;
+  } changes[] = {
+      {"ScreenSaver.Vesko", "Speed", "60", "Speed=50\r\n", "Speed=60\r\n"},
+      {"screensaver.vesko", "STARS", "38", "Stars = 12 \r\n", "Stars=38\r\n"},
+      {"ScreenSaver.Vesko", "Point Star", "1", "PWProtected=1\r\n",
+       "PWProtected=1\r\nPoint Star=1\r\n"},
+      {kPasswordSection, kPasswordKey, "Z", "=K#Q2\r\n", "=Z\r\n"},
+      {"ScreenSaver.Vesko", "Speed", nullptr, "Speed=50\r\n", ""},
+      {"Desktop", nullptr, nullptr,
+       "[Desktop]\r\nPattern=(None)\r\nWallpaper=(None)\r\nGridGranularity=0\r\n"
+       "ScreenSaveActive=1\r\nScreenSaveTimeOut=120\r\n\r\n",
+       ""},
+  };
+  for (const Change& c : changes) {
+    WriteBytes(ini(), fixture);
+    EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "control.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(ini()), ReplaceOnce(fixture, c.from, c.to)) << c.key;
+  }
+}
+
+TEST_F(ProfileWrite, NewSectionIsAppendedInTheFilesLineEnding) {
+  EXPECT_EQ(WritePrivateProfileString("Fresh", "Key", "v", "control.ini"), TRUE);
+  EXPECT_EQ(ReadBytes(ini()), fixture + "\r\n[Fresh]\r\nKey=v\r\n");
+}
+
+TEST_F(ProfileWrite, NothingToChangeLeavesTheFileAlone) {
+  const char* sameValues[][3] = {
+      {"ScreenSaver.Vesko", "Stars", "12"},  // same value, spaced differently in the file
+      {"ScreenSaver.Vesko", "Missing", nullptr},
+      {"Missing", nullptr, nullptr},
+  };
+  for (const auto& c : sameValues) {
+    EXPECT_EQ(WritePrivateProfileString(c[0], c[1], c[2], "control.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(ini()), fixture);
+  }
+}
+
+TEST_F(ProfileWrite, TheSaversSettingsRoundTrip) {
+  const char* keys[] = {"Speed",       "Stars",         "Solid Star", "Flat Star",
+                        "Point Star",  "Rolling Plane", "Fling Stars"};
+  const UINT values[] = {0, 38, 1, 0, 1, 1, 0};
+  for (size_t i = 0; i < 7; ++i) {
+    std::string text = std::to_string(values[i]);
+    ASSERT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", keys[i], text.c_str(),
+                                        "control.ini"),
+              TRUE);
+  }
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Vesko", keys[i], 99, "control.ini"), values[i])
+        << keys[i];
+  }
+  // Everything outside the saver's section is still as it was.
+  std::string after = ReadBytes(ini());
+  size_t own = fixture.find("[ScreenSaver.Vesko]");
+  size_t next = fixture.find("\r\n\r\n", own);
+  EXPECT_EQ(after.substr(0, own), fixture.substr(0, own));
+  size_t afterNext = after.find("\r\n\r\n", after.find("[ScreenSaver.Vesko]"));
+  EXPECT_EQ(after.substr(afterNext), fixture.substr(next));
+}
+
+struct SmallFileCase {
+  std::string before;
+  const char* section;
+  const char* key;
+  const char* value;
+  std::string after;
+};
+
+TEST_F(ProfileWrite, SmallFilesKeepTheirOwnShape) {
+  const SmallFileCase cases[] = {
+      {"[A]\nx=1\n", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+      {"[A]\nx=1\n", "B", "z", "3", "[A]\nx=1\n\n[B]\nz=3\n"},
+      {"[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+      {"[A]\r\nx=1", "B", "z", "3", "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n"},
+      {"", "A", "x", "1", "[A]\r\nx=1\r\n"},
+      {"[A]\n; note\nx=1\n\n[B]\n", "A", "y", "2", "[A]\n; note\nx=1\ny=2\n\n[B]\n"},
+      {"[A]\n\n[B]\n", "A", "y", "2", "[A]\ny=2\n\n[B]\n"},
+      {"x=0\n[A]\nx=1\n", "A", "x", "5", "x=0\n[A]\nx=5\n"},  // keys before any section
+      {"[A]\nx=1\n[a]\nx=2\n", "a", "x", "9", "[A]\nx=9\n[a]\nx=2\n"},  // the first wins
+      {"[A]\nx=1\ny=2\n[B]\n", "A", "x", nullptr, "[A]\ny=2\n[B]\n"},
+      {"[A]\nx=1\n[B]\ny=2", "B", nullptr, nullptr, "[A]\nx=1\n"},
+  };
+  for (const SmallFileCase& c : cases) {
+    WriteBytes(ini(), c.before);
+    EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "control.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(ini()), c.after) << "from: " << c.before;
+  }
+}
+
+TEST_F(ProfileWrite, DamagedFileKeepsEveryOtherByte) {
+  std::string bytes = std::string("\x00\xff\xfe[\r\r=\x81\n[Broken\n", 17) +
+                      std::string(3 << 20, 'x') + "\r\n" + std::string("nul=a\0b\r\n", 9) +
+                      "[ScreenSaver.Vesko]\r\nSpeed=77";
+  WriteBytes(ini(), bytes);
+  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "5", "control.ini"), TRUE);
+  EXPECT_EQ(ReadBytes(ini()), ReplaceOnce(bytes, "Speed=77", "Speed=5"));
+}
+
+TEST_F(ProfileWrite, BareNameCreatesTheWindowsDirectory) {
+  std::string nested = windir / "a/b/windows";
+  win16::SetWindowsDirectory(nested);
+  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "50", "control.ini"), TRUE);
+  EXPECT_EQ(ReadBytes(nested + "/control.ini"), "[ScreenSaver.Vesko]\r\nSpeed=50\r\n");
+}
+
+TEST_F(ProfileWrite, PathWithSlashIsUsedAsItIs) {
+  TempFolder elsewhere;
+  std::string path = elsewhere / "own.ini";
+  EXPECT_EQ(WritePrivateProfileString("S", "k", "v", path.c_str()), TRUE);
+  EXPECT_EQ(ReadBytes(path), "[S]\r\nk=v\r\n");
+  EXPECT_FALSE(std::filesystem::exists(windir / "own.ini"));
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, (elsewhere / "missing/own.ini").c_str()), 4);
+}
+
+TEST_F(ProfileWrite, KeepsPermissionBitsAndSymbolicLinks) {
+  ASSERT_EQ(::chmod(ini().c_str(), 0640), 0);
+  std::filesystem::create_symlink(ini(), windir / "link.ini");
+  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "60", "link.ini"), TRUE);
+  EXPECT_TRUE(std::filesystem::is_symlink(windir / "link.ini"));
+  EXPECT_EQ(ReadBytes(ini()), ReplaceOnce(fixture, "Speed=50", "Speed=60"));
+  struct stat info;
+  ASSERT_EQ(::stat(ini().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  auto names = NamesIn(windir.path());
+  EXPECT_EQ(names.size(), 2u) << "a temporary file was left behind";
+}
+
+// Each of these fails for root as well: the path cannot be a file whatever the rights.
+TEST_F(ProfileWrite, UnwritablePlaceReturnsFalseAndChangesNothing) {
+  WriteBytes(windir / "plain", "not a folder");
+  std::filesystem::create_directory(windir / "folder.ini");
+  const std::string underFile = windir / "plain/control.ini";
+  const std::string folder = windir / "folder.ini";
+  for (const std::string& path : {underFile, folder}) {
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "v", path.c_str()), FALSE) << path;
+  }
+  win16::SetWindowsDirectory(windir / "plain");
+  EXPECT_EQ(WritePrivateProfileString("S", "k", "v", "control.ini"), FALSE);
+  EXPECT_EQ(ReadBytes(windir / "plain"), "not a folder");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_EQ(ReadBytes(ini()), fixture);
+  EXPECT_EQ(NamesIn(windir.path()).size(), 3u);
+}
+
+// Run by a user without rights to the file or its folder (root drops to nobody, whose
+// rights are the permission bits).
+TEST_F(ProfileWrite, ReadOnlyFileOrFolderIsLeftUntouched) {
+  constexpr uid_t kNobody = 65534;
+  struct Rights {
+    mode_t folder;
+    mode_t file;
+  } cases[] = {{0777, 0444}, {0555, 0666}};
+  for (const Rights& c : cases) {
+    ASSERT_EQ(::chmod(windir.path().c_str(), c.folder), 0);
+    ASSERT_EQ(::chmod(ini().c_str(), c.file), 0);
+    auto result = nightfog_test::RunInChild([] {
+      if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        ::_exit(2);
+      }
+      BOOL ok = WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "60", "control.ini");
+      ::_exit(ok == FALSE ? 0 : 1);
+    });
+    ::chmod(windir.path().c_str(), 0700);
+    EXPECT_EQ(result.status, 0) << std::oct << c.folder << " " << c.file;
+    EXPECT_EQ(ReadBytes(ini()), fixture);
+    EXPECT_EQ(NamesIn(windir.path()).size(), 1u);
+  }
+}
+
+// A file size limit stands in for a full disk: the write of the temporary file fails.
+TEST_F(ProfileWrite, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  std::string path = ini();
+  auto result = nightfog_test::RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string big(8192, 'v');
+    BOOL ok = WritePrivateProfileString("ScreenSaver.Vesko", "Speed", big.c_str(), "control.ini");
+    ::_exit(ok == FALSE ? 0 : 1);
+  });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 0) << "the write reported success";
+  EXPECT_EQ(ReadBytes(path), fixture);
+  EXPECT_EQ(NamesIn(windir.path()), std::vector<std::string>{"control.ini"});
+}
+
+TEST_F(ProfileWrite, OverridesAnswerReadsAndAreNeverWritten) {
+  win16::SetProfileOverride("Override.Test", "Speed", "7");
+  win16::SetProfileOverride("override.test", "SPEED", "8");  // replaces the first
+  EXPECT_EQ(GetPrivateProfileInt("OVERRIDE.TEST", "speed", 50, "control.ini"), 8);
+  char buffer[8];
+  EXPECT_EQ(GetPrivateProfileString("Override.Test", "Speed", "", buffer, 8, "control.ini"), 1);
+  EXPECT_STREQ(buffer, "8");
+  EXPECT_EQ(ReadBytes(ini()), fixture);
+
+  EXPECT_EQ(WritePrivateProfileString("Override.Test", "Speed", "60", "control.ini"), TRUE);
+  EXPECT_EQ(ReadBytes(ini()), fixture + "\r\n[Override.Test]\r\nSpeed=60\r\n");
+  EXPECT_EQ(GetPrivateProfileInt("Override.Test", "Speed", 50, "control.ini"), 8);
+}
+
+}  // namespace

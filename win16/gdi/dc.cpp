@@ -1,0 +1,73 @@
+// Creating and deleting device contexts.
+#include <memory>
+#include <utility>
+
+#include "win16/gdi/gdi.h"
+#include "win16/gdi/objects.h"
+#include "win16/gdi/trace.h"
+
+namespace win16 {
+namespace {
+
+using gdi::DeviceContext;
+using gdi::GdiObject;
+using gdi::ObjectKind;
+
+HDC AddDC(std::unique_ptr<DeviceContext> context) {
+  GdiObject object;
+  object.kind = ObjectKind::DC;
+  object.dc = std::move(context);
+  HDC dc = gdi::Objects().Add(std::move(object));
+  if (dc == 0) return 0;
+  // A fresh DC holds the default objects, as in Windows.
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  return dc;
+}
+
+}  // namespace
+
+HDC CreateTraceDC(GdiTrace* trace) {
+  auto context = std::make_unique<DeviceContext>();
+  context->trace = trace;
+  return AddDC(std::move(context));
+}
+
+HDC CreateCountingDC(uint64_t* calls) {
+  auto context = std::make_unique<DeviceContext>();
+  context->callCounter = calls;
+  return AddDC(std::move(context));
+}
+
+HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip, GdiTrace* trace) {
+  if (!surface) return 0;
+  auto context = std::make_unique<DeviceContext>();
+  context->trace = trace;
+  context->target.surface = surface;
+  context->target.originX = origin.x;
+  context->target.originY = origin.y;
+  context->target.clip = clip;
+  return AddDC(std::move(context));
+}
+
+void SetSurfaceDCOrigin(HDC dc, POINT origin, RECT clip) {
+  DeviceContext* context = gdi::Objects().FindDC(dc);
+  if (!context || !context->OnSurface()) return;
+  context->target.originX = origin.x;
+  context->target.originY = origin.y;
+  context->target.clip = clip;
+}
+
+}  // namespace win16
+
+BOOL DeleteDC(HDC dc) {
+  auto& table = win16::gdi::Objects();
+  win16::gdi::DeviceContext* context = table.FindDC(dc);
+  if (!context) return FALSE;
+  for (HANDLE selected : {context->penHandle, context->brushHandle, context->fontHandle}) {
+    if (win16::gdi::GdiObject* object = table.Find(selected)) --object->selections;
+  }
+  table.Remove(dc);
+  return TRUE;
+}

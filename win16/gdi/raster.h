@@ -1,0 +1,48 @@
+// Drawing on a surface DC's pixels: lines, pixels and filled rectangles, clipped to the
+// DC's clip rectangle and the surface. Coordinates are logical (before the origin).
+#pragma once
+
+#include <cstdint>
+
+#include "win16/gdi/device_context.h"
+
+namespace win16::gdi {
+
+class Raster {
+ public:
+  explicit Raster(const SurfaceTarget& target);
+
+  // Narrows the clip further to a logical rectangle (right and bottom exclusive).
+  void IntersectClip(int left, int top, int right, int bottom);
+
+  // Bresenham from (x0, y0) to (x1, y1), the end point not drawn. Only the visible
+  // part of the segment is stepped, so far-off end points cost nothing extra.
+  void Line(int x0, int y0, int x1, int y1, const PenInfo& pen);
+  // False when the point lies outside the clip.
+  bool SetPixel(int x, int y, uint32_t pixel);
+  bool GetPixel(int x, int y, uint32_t* pixel) const;
+  // Fills left..right-1, top..bottom-1; an empty or inverted rectangle fills nothing.
+  void Fill(int left, int top, int right, int bottom, uint32_t pixel);
+  // Inverts every other pixel (a checkerboard) of the one-pixel frame of the rectangle,
+  // so that drawing it twice restores the pixels.
+  void InvertDottedFrame(int left, int top, int right, int bottom);
+  // Sets the pixels of a 16-row glyph whose bits are set (bit 15 is the leftmost of
+  // each row), at most width columns, with (x, y) its top left corner.
+  void DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t ink);
+
+ private:
+  template <bool kSteep>
+  void Step(int x0, int y0, int x1, int y1, uint32_t pixel, unsigned patternMask);
+  void InvertIfChecker(int sx, int sy);
+
+  Surface& surface_;
+  int originX_;
+  int originY_;
+  // Effective clip in surface coordinates, right and bottom exclusive.
+  int clipLeft_;
+  int clipTop_;
+  int clipRight_;
+  int clipBottom_;
+};
+
+}  // namespace win16::gdi
