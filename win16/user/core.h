@@ -46,6 +46,8 @@ void ResetPainting();
 // composition.cpp
 // Recomposes and presents what changed; true when something was presented.
 bool PresentChanges();
+// The screen as last composed.
+const Surface& ComposedScreen();
 void ResetComposition();
 
 // timer.cpp
@@ -72,7 +74,9 @@ inline constexpr LPARAM kTextFollowsFlag = 0x02000000;
 void ResetCursor();
 
 // registered_message.cpp, proc_instance.cpp, lparam_token.cpp
+TIMERPROC TimerProcOf(FARPROC instance);
 void ResetRegisteredMessages();
 void ResetProcInstances();
+void ResetLParamTokens();
 
 }  // namespace win16::user

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "win16/gdi/surface.h"
 #include "win16/gdi/trace.h"
 #include "win16/types.h"
 
@@ -28,6 +29,9 @@ void SetRunDeadline(uint32_t deadlineMs, std::function<void()> action);
 // Called just before the last visible top-level window is hidden or destroyed,
 // while the display still shows it.
 void SetLastWindowLeavingHook(std::function<void()> hook);
+
+// The screen as the display shows it, pending changes presented first.
+const Surface& CurrentScreen();
 
 // Resets the hooks above (tests).
 void ResetLaunchHooks();
