@@ -68,6 +68,8 @@ class Display {
   virtual WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) = 0;
 
   // Shows the composed screen; dirty lists the rectangles that changed since the last call.
+  // The screen is the same object on every call and outlives the display's use, so a
+  // desktop display may repaint from it when the desktop loses its window's contents.
   virtual void Present(const Surface& screen, const std::vector<RECT>& dirty) = 0;
 
   virtual void SetCursorVisible(bool visible) = 0;
@@ -78,6 +80,12 @@ class Display {
   virtual void SetGrab(bool grab) = 0;
   // True where a display can show a message box (false for a plain headless run).
   virtual bool IsInteractive() const = 0;
+
+  // USER reports the first top-level window it shows (rect in screen coordinates,
+  // caption in code page 932), so that a desktop display can shape its own window after
+  // it: full screen for the saver, a window of the dialog's size and caption for the
+  // configuration dialog. Displays that show the whole screen ignore it.
+  virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/, DWORD /*style*/) {}
 };
 
 // The display of this process; set once by the launcher before WinMain runs.

@@ -17,7 +17,9 @@ int HexValue(char c) {
 
 // zlib reads plain and gzip-compressed files alike.
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* message) {
+  // Some systems ship the font files compressed only.
   gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) file = gzopen((path + ".gz").c_str(), "rb");
   if (!file) {
     *message = "nightfog: font file " + path + " not found";
     return false;

@@ -94,6 +94,19 @@ TEST_F(SurfaceDCTest, OnePointPolylineAndZeroLengthLineDrawNothing) {
   EXPECT_FALSE(surface.HasDirty());
 }
 
+TEST_F(SurfaceDCTest, DottedPenDrawsEveryOtherPixelFromTheStart) {
+  Open(7, 2);
+  HPEN dotted = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+  SelectObject(dc, dotted);
+  MoveTo(dc, 0, 0);
+  LineTo(dc, 7, 0);
+  MoveTo(dc, 6, 1);
+  LineTo(dc, -1, 1);
+  EXPECT_EQ(Picture(surface), "#.#.#.#\n#.#.#.#\n");
+  SelectObject(dc, pen);
+  DeleteObject(dotted);
+}
+
 TEST_F(SurfaceDCTest, NullPenDrawsNoLine) {
   Open(3, 1);
   SelectObject(dc, GetStockObject(NULL_PEN));

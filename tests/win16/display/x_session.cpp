@@ -1,0 +1,266 @@
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace nightfog_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollStep = std::chrono::milliseconds(10);
+constexpr auto kXvfbStartLimit = std::chrono::seconds(10);
+constexpr auto kStopLimit = std::chrono::seconds(3);
+
+::Display* X(void* display) { return static_cast<::Display*>(display); }
+
+// A window that vanished while we looked at it is no failure of the test's own.
+int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  auto end = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(kPollStep);
+  }
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv,
+                                                  const std::vector<std::string>& environment,
+                                                  const std::string& outputFile) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return nullptr;
+  if (pid == 0) {
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    if (!outputFile.empty()) {
+      int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+      }
+    }
+    // The test's own handlers must not carry over into the child.
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return std::unique_ptr<ChildProcess>(new ChildProcess(pid));
+}
+
+ChildProcess::~ChildProcess() {
+  if (!ended_) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+}
+
+bool ChildProcess::Reap(bool block) {
+  if (ended_) return true;
+  int status = 0;
+  pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (r != pid_) return false;
+  ended_ = true;
+  if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) termSignal_ = WTERMSIG(status);
+  return true;
+}
+
+bool ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
+  return WaitUntil([this] { return Reap(false); }, timeout);
+}
+
+bool ChildProcess::Running() { return !Reap(false); }
+
+void ChildProcess::Signal(int signal) {
+  if (!ended_) kill(pid_, signal);
+}
+
+bool RunCommand(const std::vector<std::string>& argv, const std::string& display,
+                std::chrono::milliseconds timeout) {
+  auto child = ChildProcess::Start(argv, {"DISPLAY=" + display});
+  if (!child || !child->WaitExit(timeout)) return false;
+  return child->ExitStatus() == 0;
+}
+
+std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string* error) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    *error = "pipe failed";
+    return nullptr;
+  }
+  // Xvfb picks a free display number itself and writes it to the descriptor.
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  auto process = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
+                                      "0", screen, "-nolisten", "tcp", "-noreset"},
+                                     {}, "/dev/null");
+  close(fds[1]);
+  if (!process) {
+    close(fds[0]);
+    *error = "cannot start Xvfb";
+    return nullptr;
+  }
+  std::string number;
+  auto end = Clock::now() + kXvfbStartLimit;
+  while (Clock::now() < end && number.find('\n') == std::string::npos) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) {
+      if (!process->Running()) break;
+      continue;
+    }
+    char chunk[16];
+    ssize_t n = read(fds[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    number.append(chunk, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (number.find('\n') == std::string::npos) {
+    *error = "Xvfb did not start (is it installed? scripts/install-deps installs it)";
+    return nullptr;
+  }
+  number.pop_back();
+  return std::unique_ptr<XvfbServer>(new XvfbServer(std::move(process), ":" + number));
+}
+
+XvfbServer::~XvfbServer() {
+  process_->Signal(SIGTERM);
+  process_->WaitExit(std::chrono::duration_cast<std::chrono::milliseconds>(kStopLimit));
+}
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(IgnoreXErrors);
+}
+
+XClient::~XClient() {
+  if (display_) XCloseDisplay(X(display_));
+}
+
+unsigned long XClient::Root() const { return DefaultRootWindow(X(display_)); }
+
+std::vector<Rgb> XClient::Capture(unsigned long window, int* width, int* height) {
+  XWindowAttributes attributes{};
+  *width = *height = 0;
+  if (!XGetWindowAttributes(X(display_), window, &attributes)) return {};
+  XImage* image = XGetImage(X(display_), window, 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<Rgb> pixels;
+  pixels.reserve(static_cast<size_t>(attributes.width) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      pixels.push_back(Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                           static_cast<int>(p & 0xFF)});
+    }
+  }
+  XDestroyImage(image);
+  *width = attributes.width;
+  *height = attributes.height;
+  return pixels;
+}
+
+int XClient::CountPixels(unsigned long window, const std::function<bool(const Rgb&)>& test) {
+  int width = 0;
+  int height = 0;
+  int count = 0;
+  for (const Rgb& p : Capture(window, &width, &height)) count += test(p) ? 1 : 0;
+  return count;
+}
+
+unsigned long XClient::CreateWindow(int x, int y, int width, int height) {
+  ::Display* d = X(display_);
+  Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, BlackPixel(d, 0),
+                                      BlackPixel(d, 0));
+  XMapWindow(d, window);
+  XSync(d, False);
+  return window;
+}
+
+void XClient::ResizeWindow(unsigned long window, int width, int height) {
+  XResizeWindow(X(display_), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(X(display_), False);
+}
+
+void XClient::DestroyWindow(unsigned long window) {
+  XDestroyWindow(X(display_), window);
+  XSync(X(display_), False);
+}
+
+void XClient::WindowSize(unsigned long window, int* width, int* height) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(X(display_), window, &attributes);
+  *width = attributes.width;
+  *height = attributes.height;
+}
+
+void XClient::RequestClose(unsigned long window) {
+  ::Display* d = X(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &event);
+  XSync(d, False);
+}
+
+bool XClient::CanGrabKeyboard() {
+  ::Display* d = X(display_);
+  int result = XGrabKeyboard(d, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return result == GrabSuccess;
+}
+
+void XClient::PointerPosition(int* x, int* y) {
+  Window root;
+  Window child;
+  int wx;
+  int wy;
+  unsigned mask;
+  XQueryPointer(X(display_), Root(), &root, &child, x, y, &wx, &wy, &mask);
+}
+
+std::vector<std::pair<unsigned long, std::string>> XClient::MappedTopLevelWindows() {
+  std::vector<std::pair<unsigned long, std::string>> result;
+  Window root;
+  Window parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(X(display_), Root(), &root, &parent, &children, &count)) return result;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(X(display_), children[i], &attributes)) continue;
+    if (attributes.map_state != IsViewable) continue;
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(X(display_), children[i], &name) && name) {
+      title = name;
+      XFree(name);
+    }
+    result.emplace_back(children[i], title);
+  }
+  if (children) XFree(children);
+  return result;
+}
+
+}  // namespace nightfog_test

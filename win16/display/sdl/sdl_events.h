@@ -1,0 +1,38 @@
+// SDL's input events as the layer's InputEvents, in screen coordinates.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "win16/display/display.h"
+
+namespace win16 {
+
+// Where our SDL windows lie on the layer's screen.
+struct SdlWindowPlaces {
+  struct Place {
+    uint32_t windowId;
+    POINT origin;  // the screen point shown at the window's top-left pixel
+  };
+  uint32_t primaryId = 0;  // the window that shows the screen: focus follows it
+  std::vector<Place> places;
+
+  const Place* Find(uint32_t windowId) const;
+};
+
+class SdlEventTranslator {
+ public:
+  // Appends what the SDL event means as input (nothing for events the layer does not
+  // see, such as window moves or events of windows that are not ours).
+  void Translate(const SDL_Event& event, const SdlWindowPlaces& windows,
+                 std::vector<InputEvent>* out);
+
+ private:
+  // Alt with a letter is a system key, not typing: its text is dropped. (The right Alt
+  // key is often the AltGr of a keyboard layout, which types.)
+  bool leftAltDown_ = false;
+};
+
+}  // namespace win16
