@@ -206,21 +206,24 @@ void CCoordinates::AddTime(double step) {
   if (transform) transform->AddTime(step);
 }
 
-CEye* CCoordinates::EyeInThisFrame(const CEye* eye) const {
+CEye* CCoordinates::EyeInThisFrame(const CEye* eye, const CTransform& placement) const {
   CEye* clone = eye->Clone();
-  if (clone && transform) clone->placement = eye->placement.RelativeTo(*transform);
+  if (clone && transform) clone->placement = placement;
   return clone;
 }
 
 void CCoordinates::Render(const CEye* eye) const {
+  // The eye's placement in this frame is the same for every clone made here: it is
+  // computed once instead of once per clone, with the same bits.
+  const CTransform placement = transform ? eye->placement.RelativeTo(*transform) : CTransform();
   // Without memory for a clone, that child (or this node's shape) sits the frame out.
   for (const CCoordinates* child = GetFirstChild(); child; child = GetNextChild(child)) {
-    CEye* childEye = EyeInThisFrame(eye);
+    CEye* childEye = EyeInThisFrame(eye, placement);
     if (!childEye) continue;
     child->Render(childEye);
     delete childEye;
   }
-  CEye* shapeEye = EyeInThisFrame(eye);
+  CEye* shapeEye = EyeInThisFrame(eye, placement);
   if (!shapeEye) return;
   if (shape) shape->Draw(shapeEye);
   delete shapeEye;

@@ -71,9 +71,9 @@ class CCoordinates : public CSceneObject {
   CTransform* GetTransform() const { return transform; }
 
  private:
-  // A clone of the eye with its placement carried into this node's frame; null when
-  // no clone can be allocated.
-  CEye* EyeInThisFrame(const CEye* eye) const;
+  // A clone of the eye, given the eye's placement in this node's frame when the node
+  // has a transform; null when no clone can be allocated.
+  CEye* EyeInThisFrame(const CEye* eye, const CTransform& placement) const;
 
   short reserved;
   char name[kNameSize];

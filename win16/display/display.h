@@ -32,7 +32,7 @@ enum class MouseButton { Left, Right, Middle };
 struct InputEvent {
   InputKind kind;
   uint16_t vk = 0;
-  bool alt = false;
+  bool alt = false;  // the modifier state at the event (every kind)
   bool shift = false;
   bool ctrl = false;
   uint8_t ch = 0;
@@ -41,6 +41,10 @@ struct InputEvent {
   MouseButton button = MouseButton::Left;
   int16_t width = 0;
   int16_t height = 0;
+  // KeyDown: the display delivers this key's characters itself as Char events, so
+  // TranslateMessage makes no WM_CHAR from it (text input of a desktop, typed text of
+  // a script). A KeyDown without it gets its WM_CHAR from TranslateMessage.
+  bool textFollows = false;
 };
 
 enum class WaitResult {

@@ -36,6 +36,37 @@ HWND SetActiveWindow(HWND window);
 HWND WindowFromPoint(POINT point);
 void ClientToScreen(HWND window, LPPOINT point);
 void ScreenToClient(HWND window, LPPOINT point);
+WORD SetWindowWord(HWND window, short index, WORD value);
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)0xFFFF)
+#define HWND_NOTOPMOST ((HWND)0xFFFE)
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOWNA 8
+#define SIZE_RESTORED 0
+
+// Keyboard and mouse state. GetKeyState: high bit set while the key is down, low bit
+// toggled by every press.
+short GetKeyState(short virtualKey);
+HWND SetCapture(HWND window);
+void ReleaseCapture();
+HWND GetCapture();
+// Mouse-message wParam flags
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+// Hit-test codes (WM_SETCURSOR, WM_MOUSEACTIVATE lParam low word)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+// WM_MOUSEACTIVATE answers
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 
 // Painting
 HDC GetDC(HWND window);
@@ -80,13 +111,23 @@ short ShowCursor(BOOL show);
 HCURSOR SetCursor(HCURSOR cursor);
 void GetCursorPos(LPPOINT point);
 void SetCursorPos(short x, short y);
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+#define IDC_ARROW MAKEINTRESOURCE(32512)
 
 short GetSystemMetrics(short index);
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
 
 // Procedure instances: 32-bit tokens that stand for a procedure.
 FARPROC MakeProcInstance(DLGPROC proc, HINSTANCE instance);
 FARPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance);
 FARPROC MakeProcInstance(WNDPROC proc, HINSTANCE instance);
+FARPROC MakeProcInstance(TIMERPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 
 // Resources and strings (code page 932 text)

@@ -261,6 +261,45 @@ TEST_F(SdlDisplayTest, ConfigurationDialogGetsAWindowOfItsSizeAndCaption) {
   EXPECT_EQ(display_->ScreenWidth(), kScreenWidth);
 }
 
+TEST_F(SdlDisplayTest, PreviewWindowWithFrameRateOverlay) {
+  SdlDisplayOptions options;
+  options.placement = SdlDisplayOptions::Placement::Window;
+  options.width = 320;
+  options.height = 240;
+  options.showFrameRate = true;
+  Open(options);
+  EXPECT_EQ(display_->ScreenWidth(), 320);
+  EXPECT_EQ(display_->ScreenHeight(), 240);
+  unsigned long preview = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (auto& [window, title] : client_->MappedTopLevelWindows()) {
+      if (title == "nightfog") preview = window;
+    }
+    return preview != 0;
+  }, 1s));
+  Surface screen = Screen(320, 240);
+  // Frames for a little over a second, so that the overlay has a rate to show.
+  uint32_t end = display_->NowMs() + 1200;
+  while (display_->NowMs() < end) {
+    display_->Present(screen, {RECT{0, 0, 320, 240}});
+    Settle();
+  }
+  int w = 0;
+  int h = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    std::vector<Rgb> pixels = client_->Capture(preview, &w, &h);
+    int whiteLow = 0;
+    int whiteHigh = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (!pixels[static_cast<size_t>(y) * w + x].IsWhitish()) continue;
+        (y >= h - 20 && x < 176 ? whiteLow : whiteHigh) += 1;
+      }
+    }
+    return whiteLow > 50 && whiteHigh == 0;
+  }, 1s));
+}
+
 TEST_F(SdlDisplayTest, ForeignWindowIsDrawnFollowedInSizeAndGivesNoInput) {
   unsigned long window = client_->CreateWindow(50, 60, 320, 200);
   SdlDisplayOptions options;

@@ -105,10 +105,11 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string
     *error = "pipe failed";
     return nullptr;
   }
-  // Xvfb picks a free display number itself and writes it to the descriptor.
+  // Xvfb picks a free display number itself and writes it to the descriptor. The root
+  // window is black (-br), so that any white pixel is something a program drew.
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   auto process = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                      "0", screen, "-nolisten", "tcp", "-noreset"},
+                                      "0", screen, "-br", "-nolisten", "tcp", "-noreset"},
                                      {}, "/dev/null");
   close(fds[1]);
   if (!process) {

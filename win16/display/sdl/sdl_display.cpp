@@ -12,6 +12,7 @@
 
 #include "win16/display/sdl/cp932_text.h"
 #include "win16/display/sdl/foreign_window.h"
+#include "win16/display/sdl/frame_rate_overlay.h"
 #include "win16/display/sdl/sdl_events.h"
 #include "win16/display/sdl/termination_signals.h"
 
@@ -102,7 +103,10 @@ class SdlDisplay final : public Display {
       if (!pending_.empty()) wakeAt = std::min(wakeAt, nextFlushMs_);
       if (foreign_) wakeAt = std::min(wakeAt, nextSizePollMs_);
       SDL_Event sdlEvent;
-      if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(wakeAt - now))) Handle(sdlEvent);
+      uint64_t waitStart = NowUs();
+      bool got = SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(wakeAt - now)) != 0;
+      meter_.Idle(NowUs() - waitStart);
+      if (got) Handle(sdlEvent);
       // A new window surface starts empty: fill it now rather than at the next frame,
       // which for a dialog may never come.
       if (needFullCopy_ && lastScreen_ && target_) CopyWhole(*lastScreen_);
@@ -120,6 +124,7 @@ class SdlDisplay final : public Display {
         CopyToWindow(screen, SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
       }
     }
+    if (options_.showFrameRate) DrawFrameRate();
     uint32_t now = NowMs();
     if (!pending_.empty() && now >= nextFlushMs_) Flush(now);
   }
@@ -173,6 +178,27 @@ class SdlDisplay final : public Display {
 
  private:
   using Clock = std::chrono::steady_clock;
+
+  uint64_t NowUs() const {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+  }
+
+  // Over every frame, in the bottom-left corner as hacks show it.
+  void DrawFrameRate() {
+    meter_.Frame();
+    meter_.Update(NowUs());
+    const Surface& overlay = overlay_.Render(meter_.Text());
+    int top = target_->h - overlay.height;
+    SDL_Rect box = Intersect(SDL_Rect{0, top, overlay.width, overlay.height},
+                             SDL_Rect{0, 0, target_->w, target_->h});
+    if (box.w <= 0 || box.h <= 0) return;
+    const uint32_t* src = overlay.pixels.data() + static_cast<size_t>(box.y - top) * overlay.width;
+    auto* dst = static_cast<uint8_t*>(target_->pixels) + box.y * target_->pitch;
+    SDL_ConvertPixels(box.w, box.h, kScreenFormat, src, overlay.width * 4, target_->format->format,
+                      dst, target_->pitch);
+    AddPending(box);
+  }
 
   bool IsForeign() const {
     return options_.placement == SdlDisplayOptions::Placement::ForeignWindow;
@@ -403,6 +429,8 @@ class SdlDisplay final : public Display {
   bool grab_ = false;
   bool foreignGone_ = false;
 
+  FrameRateMeter meter_;
+  FrameRateOverlay overlay_;
   std::vector<SDL_Rect> pending_;
   uint32_t refreshMs_ = 1000 / kFallbackRefreshHz;
   uint32_t nextFlushMs_ = 0;

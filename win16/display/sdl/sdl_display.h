@@ -20,6 +20,7 @@ struct SdlDisplayOptions {
   int16_t width = 640;
   int16_t height = 480;
   unsigned long foreignWindow = 0;
+  bool showFrameRate = false;  // the -fps overlay
 };
 
 // Null, with the reason in *error, when no desktop can be reached.

@@ -1,0 +1,33 @@
+# cmake --install: the programs in bin, the hack where a screen-saver daemon of the
+# XScreenSaver kind looks for hacks (libexec/xscreensaver) with its settings description
+# where that daemon's settings tool looks (share/xscreensaver/config), the menu entry for
+# desktop screen savers, and the man page.
+set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
+    CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
+set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
+    CACHE STRING "Where the hacks' settings descriptions are installed, relative to the prefix")
+
+foreach(program nightfog nightfog-scene)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+if(TARGET nightfog)
+  install(PROGRAMS $<TARGET_FILE:nightfog> DESTINATION ${NIGHTFOG_HACK_DIR})
+endif()
+
+set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
+install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})
+install(FILES ${desktop_dir}/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The menu entry names the hack by its full path, which the prefix given to
+# cmake --install decides: it is written at install time.
+set(desktop_entry ${CMAKE_BINARY_DIR}/nightfog.desktop)
+install(CODE "
+  if(IS_ABSOLUTE \"${NIGHTFOG_HACK_DIR}\")
+    set(NIGHTFOG_HACK_PATH \"${NIGHTFOG_HACK_DIR}/nightfog\")
+  else()
+    set(NIGHTFOG_HACK_PATH \"\${CMAKE_INSTALL_PREFIX}/${NIGHTFOG_HACK_DIR}/nightfog\")
+  endif()
+  configure_file(\"${desktop_dir}/nightfog.desktop.in\" \"${desktop_entry}\" @ONLY)
+")
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)

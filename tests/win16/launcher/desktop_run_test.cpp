@@ -1,0 +1,204 @@
+// The nightfog program on a real X server of the test's own: the saver full screen,
+// dismissal by key and mouse, signals, hack mode in a window the test made, the
+// preview window and the configuration dialog.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "x_session.h"
+
+namespace {
+
+using nightfog_test::ChildProcess;
+using nightfog_test::Rgb;
+using nightfog_test::RunCommand;
+using nightfog_test::WaitUntil;
+using nightfog_test::XClient;
+using nightfog_test::XvfbServer;
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+bool Whitish(const Rgb& p) { return p.IsWhitish(); }
+
+class DesktopRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    server_ = XvfbServer::Start(kScreenWidth, kScreenHeight, &error);
+    ASSERT_TRUE(server_) << error;
+    client_ = std::make_unique<XClient>(server_->Name());
+    ASSERT_TRUE(client_->Connected());
+    std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    windir_ = pattern;
+  }
+
+  void TearDown() override {
+    program_.reset();
+    client_.reset();
+    server_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(windir_, ignored);
+  }
+
+  void Start(std::vector<std::string> args) {
+    args.insert(args.begin(), NIGHTFOG_BINARY);
+    program_ = ChildProcess::Start(args,
+                                   {"DISPLAY=" + server_->Name(), "NIGHTFOG_WINDIR=" + windir_},
+                                   windir_ + "/output.txt");
+    ASSERT_TRUE(program_);
+  }
+
+  bool Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return RunCommand(args, server_->Name());
+  }
+
+  bool RootShowsWhite() { return client_->CountPixels(client_->Root(), Whitish) > 0; }
+
+  // The saver has started and drawn: white pixels on the screen.
+  void ExpectDrawingWithinASecond() {
+    EXPECT_TRUE(WaitUntil([&] { return RootShowsWhite(); }, 1s)) << Output();
+  }
+
+  void ExpectExitStatus(int status, std::chrono::milliseconds within = 2s) {
+    ASSERT_TRUE(program_->WaitExit(within)) << "still running\n" << Output();
+    EXPECT_EQ(program_->ExitStatus(), status) << Output();
+  }
+
+  std::string Output() {
+    std::ifstream in(windir_ + "/output.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<XClient> client_;
+  std::unique_ptr<ChildProcess> program_;
+  std::string windir_;
+};
+
+TEST_F(DesktopRunTest, SaverDrawsFullScreenAndAKeyEndsIt) {
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  auto windows = client_->MappedTopLevelWindows();
+  ASSERT_FALSE(windows.empty());
+  int w = 0;
+  int h = 0;
+  client_->WindowSize(windows[0].first, &w, &h);
+  EXPECT_EQ(w, kScreenWidth);
+  EXPECT_EQ(h, kScreenHeight);
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  ExpectExitStatus(0);
+  // Dismissal writes no settings.
+  EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
+}
+
+TEST_F(DesktopRunTest, TwoPixelsOfMouseMovementAreJitterTenAreNot) {
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "2", "0"}));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(program_->Running()) << Output();
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "10", "0"}));
+  ExpectExitStatus(0);
+}
+
+TEST_F(DesktopRunTest, SigtermEndsTheSaverCleanly) {
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(0, 1s);
+  EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
+}
+
+TEST_F(DesktopRunTest, PreviewWindowHasTheSizeAsked) {
+  Start({"--window", "320x200", "/s"});
+  unsigned long preview = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (auto& [window, title] : client_->MappedTopLevelWindows()) preview = window;
+    return preview != 0 && client_->CountPixels(preview, Whitish) > 0;
+  }, 1s)) << Output();
+  int w = 0;
+  int h = 0;
+  client_->WindowSize(preview, &w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 200);
+  ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(preview), "100", "100", "key",
+                       "Escape"}));
+  ExpectExitStatus(0);
+}
+
+TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm) {
+  unsigned long window = client_->CreateWindow(20, 30, 320, 200);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", window);
+  Start({"--window-id", hex});
+  EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(window, Whitish) > 0; }, 1s))
+      << Output();
+
+  // Input is the daemon's business: the hack keeps running.
+  ASSERT_TRUE(Xdotool({"mousemove", "100", "100", "mousemove", "300", "300", "key", "a"}));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(program_->Running()) << Output();
+
+  // After a resize the drawing fills the new size: the scene is centred in it.
+  client_->ResizeWindow(window, 600, 440);
+  EXPECT_TRUE(WaitUntil([&] {
+    int w = 0;
+    int h = 0;
+    std::vector<Rgb> pixels = client_->Capture(window, &w, &h);
+    if (w != 600) return false;
+    for (int y = 200; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (pixels[static_cast<size_t>(y) * w + x].IsWhitish()) return true;
+      }
+    }
+    return false;
+  }, 3s)) << Output();
+
+  program_->Signal(SIGTERM);
+  ASSERT_TRUE(program_->WaitExit(1s)) << Output();
+  EXPECT_EQ(program_->TermSignal(), SIGTERM) << Output();
+}
+
+TEST_F(DesktopRunTest, ConfigurationModeOpensItsDialogAsADesktopWindow) {
+  Start({"/c"});
+  unsigned long dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (auto& [window, title] : client_->MappedTopLevelWindows()) {
+      if (title == "Configer Vesko") dialog = window;
+    }
+    return dialog != 0;
+  }, 2s)) << Output();
+  int w = 0;
+  int h = 0;
+  client_->WindowSize(dialog, &w, &h);
+  EXPECT_LT(w, kScreenWidth);
+  EXPECT_LT(h, kScreenHeight);
+  // The dialog's own face: white background, not the desktop colour.
+  EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(dialog, Whitish) > w * h / 4; }, 1s));
+  client_->RequestClose(dialog);
+  ExpectExitStatus(1);
+}
+
+TEST(DesktopRunWithoutDisplay, NamesTheHeadlessCommand) {
+  std::string output = (std::filesystem::temp_directory_path() / "nightfog-nodisplay.txt").string();
+  auto program = ChildProcess::Start({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                      NIGHTFOG_BINARY, "/s"},
+                                     {}, output);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->WaitExit(5s));
+  EXPECT_EQ(program->ExitStatus(), 2);
+  std::ifstream in(output);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("nightfog --headless"), std::string::npos) << text;
+  std::filesystem::remove(output);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "win16/display/display.h"
+
+#include "win16/display/headless/headless_display.h"
+
+namespace win16 {
+namespace {
+
+std::unique_ptr<Display>& Slot() {
+  static std::unique_ptr<Display> display;
+  return display;
+}
+
+}  // namespace
+
+// A program (or a test) that never chose a display runs on a plain headless one.
+Display& CurrentDisplay() {
+  if (!Slot()) {
+    Slot() = std::make_unique<HeadlessDisplay>(HeadlessDisplay::kDefaultWidth,
+                                               HeadlessDisplay::kDefaultHeight);
+  }
+  return *Slot();
+}
+
+void SetCurrentDisplay(std::unique_ptr<Display> display) { Slot() = std::move(display); }
+
+bool HasCurrentDisplay() { return Slot() != nullptr; }
+
+}  // namespace win16

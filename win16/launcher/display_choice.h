@@ -1,0 +1,15 @@
+// The one place where the launcher picks the display of the run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win16/display/display.h"
+#include "win16/launcher/launch_options.h"
+
+namespace win16::launcher {
+
+// Null with a message when no display can be had; the run then ends with status 2.
+std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, std::string* error);
+
+}  // namespace win16::launcher

@@ -1,0 +1,82 @@
+// What the files of the USER core tell each other; window_internal.h is the part
+// that the rest of the layer may use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "win16/display/display.h"
+#include "win16/user/window_internal.h"
+
+namespace win16::user {
+
+// window_manager.cpp: the handle table and the z-order.
+Window& AddWindow(std::unique_ptr<Window> window);  // assigns the handle
+void RemoveWindow(HWND window);
+std::vector<HWND>& MutableZOrder();
+std::vector<HWND> AllWindows();
+void ResetWindowTable();
+
+// window_class.cpp
+const WindowClass* FindClass(LPCSTR nameOrAtom);
+void ResetClasses();
+
+// window.cpp
+HWND SaverWindowHandle();
+void ResetWindows();  // destroys every window
+
+// activation.cpp
+void BringToTop(Window& window);
+// A window is about to be hidden or destroyed: activation, focus and capture leave it.
+void WindowLeaving(Window& window);
+void DeactivateApplication();
+void ReactivateApplication();
+bool IsApplicationActive();
+void ResetActivation();
+
+// paint.cpp
+void InvalidateClient(Window& window, const RECT* rectInClient, bool erase);
+// Paints the parent where a child was (parent client coordinates).
+void InvalidateParentArea(Window& child, const RECT& rectInParent);
+void EraseAtFirstShowing(Window& window);
+bool NextPaintMessage(MSG* msg, HWND filter);
+void ResetPainting();
+
+// composition.cpp
+// Recomposes and presents what changed; true when something was presented.
+bool PresentChanges();
+// The screen as last composed.
+const Surface& ComposedScreen();
+void ResetComposition();
+
+// timer.cpp
+bool NextTimerMessage(MSG* msg, HWND filter, bool remove);
+std::optional<uint32_t> NextTimerDue();
+void KillTimersOf(HWND window);
+bool DispatchTimerProc(const MSG& msg);
+void ResetTimers();
+
+// message_queue.cpp
+void PostAtFront(const MSG& msg);
+void PurgeMessagesOf(HWND window);
+void ResetQueue();
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// input.cpp
+void TranslateInput(const InputEvent& event);
+void ResetInput();
+// Set in the lParam of a key message whose characters the display delivers itself
+// as Char events, so that TranslateMessage makes none (a bit Windows leaves unused).
+inline constexpr LPARAM kTextFollowsFlag = 0x02000000;
+
+// cursor.cpp
+void ResetCursor();
+
+// registered_message.cpp, proc_instance.cpp, lparam_token.cpp
+TIMERPROC TimerProcOf(FARPROC instance);
+void ResetRegisteredMessages();
+void ResetProcInstances();
+void ResetLParamTokens();
+
+}  // namespace win16::user

@@ -1,0 +1,39 @@
+// What the launcher needs of USER to run a program headless: the trace of the saver
+// window, the end of a run after a number of frames or at a time, and the moment to
+// take the final snapshot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "win16/gdi/surface.h"
+#include "win16/gdi/trace.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+// Every device context of the saver window (the first top-level window the program
+// creates from a class of its own) writes to this trace; null for none.
+void SetSaverWindowTrace(GdiTrace* trace);
+GdiTrace* SaverWindowTrace();
+HWND SaverWindow();
+
+// Called after every DispatchMessage, once the procedure returned and the screen
+// was presented.
+void SetDispatchObserver(std::function<void(const MSG&)> observer);
+
+// Runs action once, from the message loop, when the clock reaches deadlineMs
+// (before any timer due at that moment).
+void SetRunDeadline(uint32_t deadlineMs, std::function<void()> action);
+
+// Called just before the last visible top-level window is hidden or destroyed,
+// while the display still shows it.
+void SetLastWindowLeavingHook(std::function<void()> hook);
+
+// The screen as the display shows it, pending changes presented first.
+const Surface& CurrentScreen();
+
+// Resets the hooks above (tests).
+void ResetLaunchHooks();
+
+}  // namespace win16

@@ -1,0 +1,202 @@
+// The message queue and loop: PostMessage, SendMessage, GetMessage, PeekMessage,
+// DispatchMessage, PostQuitMessage.
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "win16/user/core.h"
+#include "win16/user/launch_hooks.h"
+
+namespace win16::user {
+namespace {
+
+struct Queue {
+  std::deque<MSG> posted;
+  bool quitPending = false;
+  short quitCode = 0;
+};
+
+struct RunHooks {
+  std::function<void(const MSG&)> dispatchObserver;
+  std::optional<uint32_t> deadline;
+  std::function<void()> deadlineAction;
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+RunHooks& Hooks() {
+  static RunHooks hooks;
+  return hooks;
+}
+
+bool Matches(const MSG& msg, HWND filter, UINT first, UINT last) {
+  if (filter != 0 && msg.hwnd != filter) return false;
+  if (first == 0 && last == 0) return true;
+  return msg.message >= first && msg.message <= last;
+}
+
+bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+  auto& posted = TheQueue().posted;
+  for (auto it = posted.begin(); it != posted.end(); ++it) {
+    if (!Matches(*it, filter, first, last)) continue;
+    *msg = *it;
+    if (remove) posted.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool TakeQuit(MSG* msg, bool remove) {
+  Queue& queue = TheQueue();
+  if (!queue.quitPending) return false;
+  *msg = MakeMessage(0, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
+  if (remove) queue.quitPending = false;
+  return true;
+}
+
+// Input the display already has for us, without waiting.
+bool TakeWaitingInput() {
+  Display& display = CurrentDisplay();
+  InputEvent event{};
+  if (display.WaitEvent(&event, display.NowMs()) != WaitResult::Event) return false;
+  TranslateInput(event);
+  return true;
+}
+
+bool RunDeadlineIfDue() {
+  RunHooks& hooks = Hooks();
+  if (!hooks.deadline || CurrentDisplay().NowMs() < *hooks.deadline) return false;
+  hooks.deadline.reset();
+  std::function<void()> action = std::move(hooks.deadlineAction);
+  hooks.deadlineAction = nullptr;
+  if (action) action();
+  return true;
+}
+
+std::optional<uint32_t> NextWakeUp() {
+  std::optional<uint32_t> wake = NextTimerDue();
+  const auto& deadline = Hooks().deadline;
+  if (deadline && (!wake || *deadline < *wake)) wake = deadline;
+  return wake;
+}
+
+[[noreturn]] void EndWithNothingToWaitFor() {
+  std::fprintf(stderr,
+               "nightfog: the message loop waits, but no timer is set and no script "
+               "event is left\n");
+  std::exit(2);
+}
+
+// Windows' order: posted messages, quit, input, paint, timers; then wait.
+bool FetchMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool wait) {
+  for (;;) {
+    if (TakePosted(msg, filter, first, last, remove)) return true;
+    if (TakeQuit(msg, remove)) return true;
+    if (TakeWaitingInput()) continue;
+    if (RunDeadlineIfDue()) continue;
+    if (NextPaintMessage(msg, filter) && Matches(*msg, filter, first, last)) return true;
+    if (NextTimerMessage(msg, filter, remove) && Matches(*msg, filter, first, last)) return true;
+    PresentChanges();
+    if (!wait) return false;
+    InputEvent event{};
+    switch (CurrentDisplay().WaitEvent(&event, NextWakeUp())) {
+      case WaitResult::Event:
+        TranslateInput(event);
+        break;
+      case WaitResult::Timeout:
+        break;
+      case WaitResult::Idle:
+        EndWithNothingToWaitFor();
+    }
+  }
+}
+
+}  // namespace
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg{};
+  msg.hwnd = window;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = CurrentDisplay().NowMs();
+  GetCursorPos(&msg.pt);
+  return msg;
+}
+
+void PostAtFront(const MSG& msg) { TheQueue().posted.push_front(msg); }
+
+void PurgeMessagesOf(HWND window) {
+  auto& posted = TheQueue().posted;
+  for (auto it = posted.begin(); it != posted.end();) {
+    it = it->hwnd == window ? posted.erase(it) : it + 1;
+  }
+}
+
+void ResetQueue() { TheQueue() = Queue{}; }
+
+}  // namespace win16::user
+
+namespace win16 {
+
+void SetDispatchObserver(std::function<void(const MSG&)> observer) {
+  user::Hooks().dispatchObserver = std::move(observer);
+}
+
+void SetRunDeadline(uint32_t deadlineMs, std::function<void()> action) {
+  user::Hooks().deadline = deadlineMs;
+  user::Hooks().deadlineAction = std::move(action);
+}
+
+void ResetLaunchHooks() {
+  user::Hooks() = user::RunHooks{};
+  SetSaverWindowTrace(nullptr);
+  SetLastWindowLeavingHook(nullptr);
+}
+
+}  // namespace win16
+
+using namespace win16::user;
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window != 0 && LookUpWindow(window) == nullptr) return FALSE;
+  TheQueue().posted.push_back(MakeMessage(window, message, wParam, lParam));
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* window = LookUpWindow(handle);
+  if (window == nullptr || window->proc == nullptr) return 0;
+  return window->proc(handle, message, wParam, lParam);
+}
+
+BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
+  FetchMessage(msg, window, first, last, true, true);
+  return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT flags) {
+  return FetchMessage(msg, window, first, last, (flags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (msg == nullptr) return 0;
+  LRESULT result = 0;
+  if (!(msg->message == WM_TIMER && DispatchTimerProc(*msg))) {
+    result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  }
+  PresentChanges();
+  if (Hooks().dispatchObserver) {
+    auto observer = Hooks().dispatchObserver;
+    observer(*msg);
+  }
+  return result;
+}
+
+void PostQuitMessage(short exitCode) {
+  TheQueue().quitPending = true;
+  TheQueue().quitCode = exitCode;
+}
