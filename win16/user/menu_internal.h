@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "win16/types.h"
-
-#ifndef MF_BYPOSITION
-#define MF_BYPOSITION 0x0400
-#endif
+#include "win16/user/user.h"
 
 namespace win16::user {
 
