@@ -44,8 +44,8 @@ DialogState* FindDialog(HWND dialog) {
 
 bool IsUsableChild(HWND dialog, HWND control) {
   Window* window = LookUpWindow(control);
-  return window != nullptr && window->IsChild() && window->parent == dialog && IsShown(*window) &&
-         AcceptsInput(*window);
+  return window != nullptr && window->IsChild() && window->parent == dialog &&
+         window->HasVisibleStyle() && window->IsEnabled();
 }
 
 UINT DialogCode(HWND control) { return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0)); }
@@ -350,8 +350,8 @@ void EndDialog(HWND dialog, short result) {
   if (state == nullptr) return;
   state->result = result;
   state->ended = true;
-  // A modeless dialog has no loop to end: it goes now.
-  if (!state->modal) DestroyWindow(dialog);
+  // A modeless dialog has no loop to end: it is hidden, and its owner destroys it.
+  if (!state->modal) ShowWindow(dialog, SW_HIDE);
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -21,10 +21,11 @@ UINT DialogCode(HWND control, const MSG* msg = nullptr) {
                                        msg != nullptr ? PointerToLParam(msg) : 0));
 }
 
-// A control the keyboard can move to: shown, enabled and not a mere label.
+// A control the keyboard can move to: visible, enabled and not a mere label. The
+// dialog itself may not be shown yet (during WM_INITDIALOG).
 bool CanTakeFocus(HWND control) {
   Window* window = LookUpWindow(control);
-  return window != nullptr && IsShown(*window) && AcceptsInput(*window) &&
+  return window != nullptr && window->HasVisibleStyle() && window->IsEnabled() &&
          (DialogCode(control) & DLGC_STATIC) == 0;
 }
 
