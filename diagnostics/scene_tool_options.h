@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "saver/settings.h"
+
+// Unless the command line says otherwise, the saver's own defaults.
 struct SceneToolOptions {
-  int16_t rollingPlane = 0;
-  int16_t flingStars = 1;
-  int16_t stars = 3;
-  int16_t solidStar = 0;
-  int16_t flatStar = 1;
-  int16_t pointStar = 1;
+  int16_t rollingPlane = settings::rollingPlane;
+  int16_t flingStars = settings::flingStars;
+  int16_t stars = settings::stars;
+  int16_t solidStar = settings::solidStar;
+  int16_t flatStar = settings::flatStar;
+  int16_t pointStar = settings::pointStar;
   int16_t width = 640;
   int16_t height = 480;
   long frames = 10;

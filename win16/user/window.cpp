@@ -13,6 +13,7 @@ constexpr uint32_t kNewSurfaceColour = 0xFFFFFF;
 
 struct SaverWindowChoice {
   bool chosen = false;
+  bool anyShown = false;  // a top-level window has been shown
   HWND handle = 0;
   GdiTrace* trace = nullptr;
   std::function<void()> lastWindowLeaving;
@@ -71,7 +72,13 @@ void Show(Window& window, bool activate) {
     SendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
     if (LookUpWindow(handle) == nullptr) return;
     window.style |= WS_VISIBLE;
-    if (!window.IsChild()) DamageScreen(window.rect);
+    if (!window.IsChild()) {
+      if (!Saver().anyShown) {
+        Saver().anyShown = true;
+        CurrentDisplay().FirstWindowShown(window.rect, window.text.c_str(), window.style);
+      }
+      DamageScreen(window.rect);
+    }
     if (activate && !window.IsChild()) ActivateWindow(handle, WA_ACTIVE);
     if (LookUpWindow(handle) != nullptr && IsShown(window)) EraseAtFirstShowing(window);
   } else if (activate && !window.IsChild()) {
@@ -147,6 +154,7 @@ void ResetWindows() {
   for (HWND handle : AllWindows()) DestroyWindow(handle);
   ResetWindowTable();
   Saver().chosen = false;
+  Saver().anyShown = false;
   Saver().handle = 0;
 }
 

@@ -4,12 +4,6 @@
 
 #include "win16/display/display.h"
 
-// Until the display lands on every build, reach it only when it is linked in.
-namespace win16 {
-bool HasCurrentDisplay() __attribute__((weak));
-Display& CurrentDisplay() __attribute__((weak));
-}  // namespace win16
-
 namespace {
 
 bool imeEnabled = true;
@@ -19,7 +13,7 @@ bool imeEnabled = true;
 BOOL WINNLSEnableIME(HWND /*window*/, BOOL enable) {
   bool previous = imeEnabled;
   imeEnabled = enable != FALSE;
-  if (&win16::HasCurrentDisplay != nullptr && win16::HasCurrentDisplay()) {
+  if (win16::HasCurrentDisplay()) {
     win16::CurrentDisplay().SetTextInput(imeEnabled);
   }
   return previous ? TRUE : FALSE;
