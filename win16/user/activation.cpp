@@ -132,15 +132,18 @@ void BringToTop(Window& window) {
 void WindowLeaving(Window& window) {
   ActivationState& state = State();
   HWND handle = window.handle;
+  bool child = window.IsChild();
+  HWND parent = child ? window.parent : 0;
   if (IsSelfOrDescendant(handle, state.capture)) state.capture = 0;
   if (IsSelfOrDescendant(handle, state.focus)) {
-    Window* parent = window.IsChild() ? LookUpWindow(window.parent) : nullptr;
-    MoveFocus(parent != nullptr && !parent->destroying ? parent->handle : 0);
+    Window* parentWindow = LookUpWindow(parent);
+    MoveFocus(parentWindow != nullptr && !parentWindow->destroying ? parent : 0);
   }
-  if (window.IsChild()) return;
+  if (child) return;
   if (state.lastActive == handle) state.lastActive = 0;
-  if (state.applicationActive && state.active == handle) {
-    ChangeActivation(NextToActivate(window), WA_ACTIVE);
+  Window* leaving = LookUpWindow(handle);
+  if (leaving != nullptr && state.applicationActive && state.active == handle) {
+    ChangeActivation(NextToActivate(*leaving), WA_ACTIVE);
   }
   if (state.lastActive == handle) state.lastActive = 0;
 }

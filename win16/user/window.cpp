@@ -61,9 +61,13 @@ void Hide(Window& window) {
   SendMessage(window.handle, WM_SHOWWINDOW, FALSE, 0);
   if (LookUpWindow(window.handle) == nullptr || !window.HasVisibleStyle()) return;
   ReportScreenEmptying(window);
+  HWND handle = window.handle;
   WindowLeaving(window);
-  window.style &= ~WS_VISIBLE;
-  UncoverArea(window);
+  Window* leaving = LookUpWindow(handle);
+  if (leaving == nullptr || !leaving->HasVisibleStyle()) return;
+  bool shown = IsShown(*leaving);
+  leaving->style &= ~WS_VISIBLE;
+  if (shown) UncoverArea(*leaving);
 }
 
 void Show(Window& window, bool activate) {
@@ -260,8 +264,9 @@ BOOL DestroyWindow(HWND handle) {
     ReportScreenEmptying(*window);
     WindowLeaving(*window);
     if ((window = LookUpWindow(handle)) == nullptr) return TRUE;
-    if (IsShown(*window)) UncoverArea(*window);
+    bool shown = IsShown(*window);
     window->style &= ~WS_VISIBLE;
+    if (shown) UncoverArea(*window);
   } else {
     WindowLeaving(*window);
   }

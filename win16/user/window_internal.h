@@ -44,8 +44,11 @@
 //   display input, WM_PAINT for a window with an invalid region (parents first),
 //   WM_TIMER (at most one pending per timer). Nested message loops (a modal dialog
 //   running GetMessage inside a window procedure) are plain calls of the same loop:
-//   the owner keeps getting its timer and paint messages. After every
-//   DispatchMessage and before the loop waits, changed pixels are presented.
+//   the owner keeps getting its timer and paint messages. A nested loop that gets
+//   WM_QUIT should post it again (PostQuitMessage) before it ends, so that the outer
+//   loop ends too. After every DispatchMessage and before the loop waits, changed
+//   pixels are presented. The first top-level window ever shown is reported to the
+//   display (Display::FirstWindowShown).
 //
 // DefWindowProc
 //   WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; ALT+F4,
