@@ -13,6 +13,7 @@ constexpr uint32_t kNewSurfaceColour = 0xFFFFFF;
 
 struct SaverWindowChoice {
   bool chosen = false;
+  bool anyShown = false;  // a top-level window has been shown
   HWND handle = 0;
   GdiTrace* trace = nullptr;
   std::function<void()> lastWindowLeaving;
@@ -60,9 +61,13 @@ void Hide(Window& window) {
   SendMessage(window.handle, WM_SHOWWINDOW, FALSE, 0);
   if (LookUpWindow(window.handle) == nullptr || !window.HasVisibleStyle()) return;
   ReportScreenEmptying(window);
+  HWND handle = window.handle;
   WindowLeaving(window);
-  window.style &= ~WS_VISIBLE;
-  UncoverArea(window);
+  Window* leaving = LookUpWindow(handle);
+  if (leaving == nullptr || !leaving->HasVisibleStyle()) return;
+  bool shown = IsShown(*leaving);
+  leaving->style &= ~WS_VISIBLE;
+  if (shown) UncoverArea(*leaving);
 }
 
 void Show(Window& window, bool activate) {
@@ -71,7 +76,13 @@ void Show(Window& window, bool activate) {
     SendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
     if (LookUpWindow(handle) == nullptr) return;
     window.style |= WS_VISIBLE;
-    if (!window.IsChild()) DamageScreen(window.rect);
+    if (!window.IsChild()) {
+      if (!Saver().anyShown) {
+        Saver().anyShown = true;
+        CurrentDisplay().FirstWindowShown(window.rect, window.text.c_str(), window.style);
+      }
+      DamageScreen(window.rect);
+    }
     if (activate && !window.IsChild()) ActivateWindow(handle, WA_ACTIVE);
     if (LookUpWindow(handle) != nullptr && IsShown(window)) EraseAtFirstShowing(window);
   } else if (activate && !window.IsChild()) {
@@ -147,6 +158,7 @@ void ResetWindows() {
   for (HWND handle : AllWindows()) DestroyWindow(handle);
   ResetWindowTable();
   Saver().chosen = false;
+  Saver().anyShown = false;
   Saver().handle = 0;
 }
 
@@ -252,8 +264,9 @@ BOOL DestroyWindow(HWND handle) {
     ReportScreenEmptying(*window);
     WindowLeaving(*window);
     if ((window = LookUpWindow(handle)) == nullptr) return TRUE;
-    if (IsShown(*window)) UncoverArea(*window);
+    bool shown = IsShown(*window);
     window->style &= ~WS_VISIBLE;
+    if (shown) UncoverArea(*window);
   } else {
     WindowLeaving(*window);
   }
@@ -339,13 +352,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, short x, short y, short cx, sho
     if (insertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
     if (insertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
     if (insertAfter == HWND_BOTTOM) {
-      auto& z = MutableZOrder();
-      z.erase(std::remove(z.begin(), z.end(), handle), z.end());
-      z.insert(z.begin(), handle);
-      BringToTop(*window);  // back into its band, above nothing it must not cover
-      z.erase(std::remove(z.begin(), z.end(), handle), z.end());
-      z.insert(z.begin(), handle);
-      if (window->HasVisibleStyle()) DamageScreen(window->rect);
+      SendToBottom(*window);
     } else {
       BringToTop(*window);
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "win16/display/sdl/changed_tiles.h"
 #include "win16/display/sdl/cp932_text.h"
 #include "win16/display/sdl/foreign_window.h"
 #include "win16/display/sdl/frame_rate_overlay.h"
@@ -26,7 +27,9 @@ constexpr uint32_t kWaitSliceMs = 250;
 constexpr uint32_t kForeignSizePollMs = 200;
 constexpr int kFallbackRefreshHz = 60;
 // Beyond this many separate rectangles one bounding rectangle is cheaper to send.
-constexpr size_t kMaxPendingRects = 32;
+constexpr size_t kMaxPendingRects = 128;
+// What changed is looked for in tiles of this many pixels square.
+constexpr int kTileSize = 32;
 
 // Our pixel layout, 0x00RRGGBB in 32 bits.
 constexpr uint32_t kScreenFormat = SDL_PIXELFORMAT_RGB888;
@@ -121,7 +124,7 @@ class SdlDisplay final : public Display {
       CopyWhole(screen);
     } else {
       for (const RECT& r : dirty) {
-        CopyToWindow(screen, SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+        CopyToWindow(screen, SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}, true);
       }
     }
     if (options_.showFrameRate) DrawFrameRate();
@@ -316,30 +319,43 @@ class SdlDisplay final : public Display {
   }
 
   void CopyWhole(const Surface& screen) {
-    CopyToWindow(screen, SDL_Rect{0, 0, screen.width, screen.height});
+    CopyToWindow(screen, SDL_Rect{0, 0, screen.width, screen.height}, false);
     needFullCopy_ = false;
   }
 
-  // Copies one screen rectangle into the window's surface and notes it for the next flush.
-  void CopyToWindow(const Surface& screen, const SDL_Rect& screenRect) {
+  // Copies one screen rectangle into the window's surface and notes it for the next
+  // flush: only the tiles that differ from what the window shows, unless the window's
+  // contents are lost anyway.
+  void CopyToWindow(const Surface& screen, const SDL_Rect& screenRect, bool onlyChanges) {
     SDL_Rect onScreen = Intersect(screenRect, SDL_Rect{0, 0, screen.width, screen.height});
     SDL_Rect view{viewOrigin_.x, viewOrigin_.y, target_->w, target_->h};
     SDL_Rect r = Intersect(onScreen, view);
     if (r.w <= 0 || r.h <= 0) return;
     const uint32_t* src = screen.pixels.data() + static_cast<size_t>(r.y) * screen.width + r.x;
-    int srcPitch = screen.width * 4;
     auto* dst = static_cast<uint8_t*>(target_->pixels) + (r.y - view.y) * target_->pitch +
                 (r.x - view.x) * target_->format->BytesPerPixel;
-    if (target_->format->format == kScreenFormat) {
-      for (int row = 0; row < r.h; ++row) {
-        std::memcpy(dst + row * target_->pitch, src + static_cast<size_t>(row) * screen.width,
-                    static_cast<size_t>(r.w) * 4);
-      }
-    } else {
-      SDL_ConvertPixels(r.w, r.h, kScreenFormat, src, srcPitch, target_->format->format, dst,
-                        target_->pitch);
+    SDL_Rect inWindow{r.x - view.x, r.y - view.y, r.w, r.h};
+    if (target_->format->format != kScreenFormat) {
+      SDL_ConvertPixels(r.w, r.h, kScreenFormat, src, screen.width * 4, target_->format->format,
+                        dst, target_->pitch);
+      AddPending(inWindow);
+      return;
     }
-    AddPending(SDL_Rect{r.x - view.x, r.y - view.y, r.w, r.h});
+    int dstPitch = target_->pitch / 4;
+    auto* dstPixels = reinterpret_cast<uint32_t*>(dst);
+    std::vector<PixelRect> parts{PixelRect{0, 0, r.w, r.h}};
+    if (onlyChanges) {
+      parts = FindChangedTiles(PixelView{src, screen.width}, PixelView{dstPixels, dstPitch},
+                               PixelRect{0, 0, r.w, r.h}, kTileSize);
+    }
+    for (const PixelRect& part : parts) {
+      for (int row = part.y; row < part.y + part.h; ++row) {
+        std::memcpy(dstPixels + static_cast<ptrdiff_t>(row) * dstPitch + part.x,
+                    src + static_cast<size_t>(row) * screen.width + part.x,
+                    static_cast<size_t>(part.w) * 4);
+      }
+      AddPending(SDL_Rect{inWindow.x + part.x, inWindow.y + part.y, part.w, part.h});
+    }
   }
 
   void AddPending(const SDL_Rect& r) {

@@ -1,0 +1,189 @@
+// The headless launcher end to end: a small program runs in its own process with a
+// script, a trace and a snapshot, and what it drew, printed and returned is checked.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "win16/gdi/png.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+int CountLines(const std::string& text, const std::string& prefix) {
+  int count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) ++count;
+  }
+  return count;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "nightfog-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File(const std::string& name) const { return dir_ / name; }
+
+  void WriteScript(const std::string& text) { std::ofstream(File("script.txt")) << text; }
+
+  RunResult Launch(std::vector<std::string> words) {
+    words.insert(words.begin(), {NIGHTFOG_DEMO, "--windir", dir_.string()});
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    RunResult run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(File("out.txt"));
+    run.err = ReadFile(File("err.txt"));
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HeadlessRunTest, ScriptedKeyEndsARunThatDrewOnEveryTick) {
+  WriteScript("# the program quits on the character q\n\n1000 key Q\n");
+  RunResult run = Launch({"--headless", "--script", File("script.txt"), "--trace", File("trace.txt"),
+                    "--snapshot", File("end.png"), "/s"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Ticks at 50, 100 ... 950; the key at 1000 comes before the tick due then.
+  EXPECT_EQ(run.out, "char 71\nframes 19\n");
+  std::string trace = ReadFile(File("trace.txt"));
+  EXPECT_EQ(trace.substr(0, trace.find('\n')), "FillRect 0 0 640 480") << "the first showing erases";
+  EXPECT_EQ(CountLines(trace, "Rectangle -1 -1 641 481"), 19);
+  EXPECT_NE(trace.find("MoveTo 190 10\nLineTo 210 10\nSetPixel 19 20 FFFFFF\n"), std::string::npos);
+
+  win16::Surface shot;
+  ASSERT_TRUE(win16::ReadPng(File("end.png").c_str(), &shot));
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  // The screen as the last frame left it, before the window went away.
+  EXPECT_EQ(shot.At(190, 10), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(209, 10), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(210, 10), 0x000000u) << "the end point is not drawn";
+  EXPECT_EQ(shot.At(180, 10), 0x000000u) << "the previous frame was cleared";
+  EXPECT_EQ(shot.At(19, 20), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(300, 300), 0x000000u);
+}
+
+TEST_F(HeadlessRunTest, FramesAndUntilEndTheRunByDestroyingTheSaverWindow) {
+  struct Case {
+    std::vector<std::string> option;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"--frames", "5"}, "frames 5\n"},
+      // A tick due at the deadline does not run.
+      {{"--until", "500"}, "frames 9\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"--headless"};
+    words.insert(words.end(), c.option.begin(), c.option.end());
+    words.push_back("/s");
+    RunResult run = Launch(words);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.expected) << c.option[0];
+  }
+}
+
+TEST_F(HeadlessRunTest, TypedTextArrivesOnceAndKeysGetCharactersFromTranslation) {
+  WriteScript("100 type aB 1\n200 key SHIFT+X\n300 key SPACE\n400 type q\n");
+  RunResult run = Launch({"--headless", "--script", File("script.txt"), "/s"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "char 61\nchar 42\nchar 20\nchar 31\nchar 58\nchar 20\nchar 71\nframes 7\n");
+}
+
+TEST_F(HeadlessRunTest, ScriptSnapshotsShowTheScreenAtTheirTime) {
+  WriteScript("120 snapshot " + File("early.png").string() + "\n" +
+              "600 snapshot " + File("late.png").string() + "\n");
+  RunResult run = Launch({"--headless", "--size", "320x200", "--script", File("script.txt"),
+                    "--frames", "12", "/s"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  win16::Surface early, late;
+  ASSERT_TRUE(win16::ReadPng(File("early.png").c_str(), &early));
+  ASSERT_TRUE(win16::ReadPng(File("late.png").c_str(), &late));
+  EXPECT_EQ(early.width, 320);
+  EXPECT_EQ(early.At(2, 20), 0xFFFFFFu) << "two frames drawn by 120 ms";
+  EXPECT_EQ(early.At(3, 20), 0x000000u);
+  // A snapshot due with a tick is taken first, as input is.
+  EXPECT_EQ(late.At(11, 20), 0xFFFFFFu) << "eleven frames drawn before 600 ms";
+  EXPECT_EQ(late.At(12, 20), 0x000000u);
+}
+
+TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
+  WriteScript("10 key A\n\n30 jump 1 2\n");
+  struct Case {
+    std::vector<std::string> words;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--script", File("script.txt"), "/s"}, "line 3: unknown event \"jump\""},
+      {{"/s"}, "nightfog: no display found; run headless: nightfog --headless [--frames N] "
+               "[--snapshot FILE.png] /s\n"},
+      {{"--headless", "--bogus", "/s"}, "unknown option --bogus"},
+      {{"--headless", "--size", "wide", "/s"}, "--size expects WIDTHxHEIGHT"},
+      {{"--headless", "--frames"}, "--frames needs N"},
+      {{"--headless", "/idle"}, "no timer is set and no script event is left"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Launch(c.words);
+    EXPECT_EQ(run.status, 2) << c.words.back();
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  RunResult malformed = Launch(cases[0].words);
+  EXPECT_EQ(malformed.out, "") << "a bad script is refused before anything runs";
+}
+
+TEST_F(HeadlessRunTest, WordsAfterTheOptionsAreTheCommandLineAndItsResultTheStatus) {
+  RunResult run = Launch({"--headless", "-c", "two  words", "--not-an-option"});
+  EXPECT_EQ(run.status, 7);
+  EXPECT_EQ(run.out, "command line [-c two  words --not-an-option]\n");
+
+  RunResult help = Launch({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--headless", "--size", "--frames", "--until", "--script",
+                             "--trace", "--snapshot", "--windir"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
