@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win16/display/display.h"
 #include "win16/gdi/gdi.h"
 #include "win16/kernel/module.h"
 #include "win16/user/dialog_internal.h"
@@ -77,26 +76,16 @@ void SaveFocus(HWND dialog, DialogState& state) {
   if (focus != 0 && IsSelfOrDescendant(dialog, focus) && focus != dialog) state.savedFocus = focus;
 }
 
-// Close, ESCAPE and the dialog's system menu all come here: the cancel command, unless
-// a cancel button exists and is disabled.
-void SendCancel(HWND dialog) {
-  HWND cancel = GetDlgItem(dialog, IDCANCEL);
-  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
-  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
-}
-
-// The next or previous top-level window that can be active, in z-order.
+// ALT+TAB goes to the window just below the active one, SHIFT+ALT+TAB to the lowest,
+// among the windows that can be active.
 void ActivateNeighbour(HWND dialog, bool previous) {
   std::vector<HWND> candidates;
   for (HWND handle : TopLevelZOrder()) {
     Window* window = LookUpWindow(handle);
     if (window != nullptr && window->HasVisibleStyle() && window->IsEnabled()) candidates.push_back(handle);
   }
-  if (candidates.size() < 2) return;
-  // The z-order runs bottom to top, the active window last: the next one is the
-  // lowest, the previous one the one just below.
-  HWND target = previous ? candidates[candidates.size() - 2] : candidates.front();
-  if (target != dialog) SetActiveWindow(target);
+  if (candidates.size() < 2 || candidates.back() != dialog) return;
+  SetActiveWindow(previous ? candidates.front() : candidates[candidates.size() - 2]);
 }
 
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -202,6 +191,12 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const DialogTemplate& dialogTe
 }
 
 }  // namespace
+
+void SendCancel(HWND dialog) {
+  HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
+  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+}
 
 bool IsDialogWindow(HWND window) { return FindDialog(window) != nullptr; }
 

@@ -233,6 +233,19 @@ TEST_F(SampleDialogTest, CloseCommandFromTheProgramIsCancelUnlessRefused) {
   EXPECT_THAT(Commands(), ::testing::Not(::testing::Contains(std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED})));
 }
 
+TEST_F(SampleDialogTest, UnrefusedWindowSwitchingActivatesTheNeighbours) {
+  StartScripted("10 key ALT+TAB\n");
+  HWND lowest = Popup(300, 0, 100, 100);
+  HWND below = Popup(400, 0, 100, 100);
+  HWND d = Modeless(kSampleDialog);
+  ASSERT_EQ(GetActiveWindow(), d);
+  RunUntil(d, 20);
+  EXPECT_EQ(GetActiveWindow(), below) << "the next window is the one just below";
+  SetActiveWindow(d);
+  SendMessage(d, WM_SYSCOMMAND, SC_PREVWINDOW, 0);
+  EXPECT_EQ(GetActiveWindow(), lowest) << "the previous window is the lowest";
+}
+
 TEST_F(SampleDialogTest, ModalDialogDisablesItsOwnerWhoseTimersGoOn) {
   int ownerTicks = 0;
   bool ownerEnabledDuring = true;
