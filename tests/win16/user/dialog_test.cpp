@@ -71,6 +71,30 @@ TEST_F(SampleDialogTest, DialogWithoutVisibleStyleAppearsOnlyWhenItsProcedureSho
   EXPECT_EQ(GetFocus(), Item(shownByProcedure, IDOK));
 }
 
+// The sample dialog's caption bar runs from (40, 21) to (280, 39) on the screen, the
+// system-menu box taking its first 18 pixels.
+TEST_F(SampleDialogTest, InactiveCaptionIsWhiteWithBlackText) {
+  HWND d = Modeless(kSampleDialog);
+  auto captionPixels = [this](uint32_t pixel) {
+    int count = 0;
+    for (int y = 21; y < 39; ++y) {
+      for (int x = 60; x < 280; ++x) count += ScreenPixel(x, y) == pixel;
+    }
+    return count;
+  };
+  Pump();
+  EXPECT_GT(captionPixels(0x000080), 3000) << "active: navy";
+  EXPECT_GT(captionPixels(0xFFFFFF), 20) << "with white text";
+  EXPECT_EQ(captionPixels(0x000000), 0);
+  HWND other = Popup(400, 300, 100, 100);
+  ASSERT_NE(GetActiveWindow(), d);
+  Pump();
+  EXPECT_EQ(captionPixels(0x000080), 0) << "inactive: no navy left";
+  EXPECT_GT(captionPixels(0x000000), 20) << "black text";
+  EXPECT_GT(captionPixels(0xFFFFFF), 3000);
+  DestroyWindow(other);
+}
+
 TEST_F(SampleDialogTest, MissingTemplateFailsBothWays) {
   EXPECT_EQ(Modal(4242), -1);
   EXPECT_EQ(Modeless(4242), 0);
