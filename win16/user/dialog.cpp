@@ -31,14 +31,15 @@ struct DialogSetup {
   bool showAfterInit;
 };
 
-std::unordered_map<HWND, DialogState>& Dialogs() {
-  static std::unordered_map<HWND, DialogState> dialogs;
+// Entries stay where they are while procedures create and destroy other dialogs.
+std::unordered_map<HWND, std::unique_ptr<DialogState>>& Dialogs() {
+  static std::unordered_map<HWND, std::unique_ptr<DialogState>> dialogs;
   return dialogs;
 }
 
 DialogState* FindDialog(HWND dialog) {
   auto found = Dialogs().find(dialog);
-  return found == Dialogs().end() ? nullptr : &found->second;
+  return found == Dialogs().end() ? nullptr : found->second.get();
 }
 
 bool IsUsableChild(HWND dialog, HWND control) {
@@ -265,9 +266,10 @@ bool InitialiseDialog(HWND dialog, LPARAM param) {
 }
 
 void SetDialogFocus(HWND dialog, HWND control) {
-  DialogState* state = FindDialog(dialog);
-  if (state == nullptr || control == 0) return;
+  if (FindDialog(dialog) == nullptr || control == 0) return;
   if (DialogCode(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+  DialogState* state = FindDialog(dialog);
+  if (state == nullptr) return;
   state->savedFocus = control;
   if (GetActiveWindow() == dialog) SetFocus(control);
 }
@@ -353,13 +355,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const CREATESTRUCT* create = static_cast<const CREATESTRUCT*>(LParamToPointer(lParam));
     const DialogSetup* setup = create != nullptr ? static_cast<const DialogSetup*>(create->lpCreateParams) : nullptr;
-    DialogState state;
+    auto state = std::make_unique<DialogState>();
     if (setup != nullptr) {
-      state.proc = setup->proc;
-      state.modal = setup->modal;
-      state.showAfterInit = setup->showAfterInit;
+      state->proc = setup->proc;
+      state->modal = setup->modal;
+      state->showAfterInit = setup->showAfterInit;
     }
-    Dialogs()[dialog] = state;
+    Dialogs()[dialog] = std::move(state);
     return DefWindowProc(dialog, message, wParam, lParam);
   }
   DialogState* state = FindDialog(dialog);
