@@ -44,7 +44,7 @@ FARPROC FindPenRegistration() {
 using PenRegistrationProc = void (*)(WORD flags, BOOL registering);
 
 void RegisterWithPenSystem(FARPROC registerPenApp, BOOL registering) {
-  auto proc = reinterpret_cast<PenRegistrationProc>(ProcedureOfToken(registerPenApp));
+  auto proc = reinterpret_cast<PenRegistrationProc>(ProcAddressOf(registerPenApp));
   if (proc) proc(kPenRegisterFlags, registering);
 }
 
@@ -134,7 +134,7 @@ LRESULT HELPMESSAGEFILTERHOOKFUNCTION(short code, WPARAM wParam, LPARAM lParam) 
   if (code > 0) return 0;
 
   const MSG* msg = static_cast<const MSG*>(LParamToPointer(lParam));
-  if (msg->message != WM_KEYDOWN || msg->wParam != VK_F1) {
+  if (!msg || msg->message != WM_KEYDOWN || msg->wParam != VK_F1) {
     return DefHookProc(code, wParam, lParam, &previousHook);
   }
   HWND target = msg->hwnd;

@@ -34,9 +34,13 @@ TEST(ScramblePassword, KeepsACharacterWhereTheExchangeWouldBeRefused) {
   const std::pair<const char*, const char*> kCases[] = {
       {"!", "!"},        // '!'^1 is the blank, '!'^0x2A a control
       {"\\", "v"},       // '\\'^1 is ']'
-      {"\xBA", "\x91"},  // 0x91 and 0x92 are acceptable
+      {"u", "~"},        // 0x7E is acceptable,
+      {"t", "U"},        // 0x7F to 0x90 are not,
+      {"\xBB", "\xBA"},
+      {"\xBA", "\x91"},  // 0x91 and 0x92 are,
+      {"\xB9", "\x92"},
       {"\xB8", "\xB9"},  // 0x93 to 0x9F are not
-      {"\xBB", "\xBA"},  // nor are 0x7F to 0x90
+      {"\xB4", "\xB5"},  // 0xB4^1^0x2A would be 0x9F
   };
   for (auto [typed, stored] : kCases) EXPECT_EQ(Scrambled(typed), stored) << typed;
 }

@@ -15,4 +15,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
 HMODULE GetModuleHandle(LPCSTR moduleName);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+// What a program calls through a pointer of the procedure's own type, as a Win16 program
+// casts what GetProcAddress found; null for a FARPROC that stands for no procedure.
+void* ProcAddressOf(FARPROC proc);
 short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size);

@@ -44,6 +44,9 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
 // through procedure instances, and there is no pen system (its module handle is 0).
 FARPROC GetProcAddress(HMODULE /*module*/, LPCSTR /*procName*/) { return 0; }
 
+// GetProcAddress hands out no procedure, so no FARPROC stands for an address.
+void* ProcAddressOf(FARPROC /*proc*/) { return nullptr; }
+
 short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size) {
   if (win16::ModuleOf(instance) == nullptr || buffer == nullptr || size <= 0) {
     return 0;

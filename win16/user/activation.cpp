@@ -129,18 +129,38 @@ void BringToTop(Window& window) {
   }
 }
 
+void SendToBottom(Window& window) {
+  std::vector<HWND>& z = MutableZOrder();
+  z.erase(std::remove(z.begin(), z.end(), window.handle), z.end());
+  auto insertAt = z.begin();
+  if (IsEffectivelyTopmost(window)) {
+    insertAt = std::find_if(z.begin(), z.end(), [](HWND handle) {
+      Window* other = LookUpWindow(handle);
+      return other != nullptr && IsEffectivelyTopmost(*other);
+    });
+  }
+  // An owned window never goes below its owner.
+  auto owner = std::find(z.begin(), z.end(), window.owner);
+  if (owner != z.end() && owner >= insertAt) insertAt = owner + 1;
+  z.insert(insertAt, window.handle);
+  if (window.HasVisibleStyle()) DamageScreen(window.rect);
+}
+
 void WindowLeaving(Window& window) {
   ActivationState& state = State();
   HWND handle = window.handle;
+  bool child = window.IsChild();
+  HWND parent = child ? window.parent : 0;
   if (IsSelfOrDescendant(handle, state.capture)) state.capture = 0;
   if (IsSelfOrDescendant(handle, state.focus)) {
-    Window* parent = window.IsChild() ? LookUpWindow(window.parent) : nullptr;
-    MoveFocus(parent != nullptr && !parent->destroying ? parent->handle : 0);
+    Window* parentWindow = LookUpWindow(parent);
+    MoveFocus(parentWindow != nullptr && !parentWindow->destroying ? parent : 0);
   }
-  if (window.IsChild()) return;
+  if (child) return;
   if (state.lastActive == handle) state.lastActive = 0;
-  if (state.applicationActive && state.active == handle) {
-    ChangeActivation(NextToActivate(window), WA_ACTIVE);
+  Window* leaving = LookUpWindow(handle);
+  if (leaving != nullptr && state.applicationActive && state.active == handle) {
+    ChangeActivation(NextToActivate(*leaving), WA_ACTIVE);
   }
   if (state.lastActive == handle) state.lastActive = 0;
 }

@@ -61,9 +61,13 @@ void Hide(Window& window) {
   SendMessage(window.handle, WM_SHOWWINDOW, FALSE, 0);
   if (LookUpWindow(window.handle) == nullptr || !window.HasVisibleStyle()) return;
   ReportScreenEmptying(window);
+  HWND handle = window.handle;
   WindowLeaving(window);
-  window.style &= ~WS_VISIBLE;
-  UncoverArea(window);
+  Window* leaving = LookUpWindow(handle);
+  if (leaving == nullptr || !leaving->HasVisibleStyle()) return;
+  bool shown = IsShown(*leaving);
+  leaving->style &= ~WS_VISIBLE;
+  if (shown) UncoverArea(*leaving);
 }
 
 void Show(Window& window, bool activate) {
@@ -260,8 +264,9 @@ BOOL DestroyWindow(HWND handle) {
     ReportScreenEmptying(*window);
     WindowLeaving(*window);
     if ((window = LookUpWindow(handle)) == nullptr) return TRUE;
-    if (IsShown(*window)) UncoverArea(*window);
+    bool shown = IsShown(*window);
     window->style &= ~WS_VISIBLE;
+    if (shown) UncoverArea(*window);
   } else {
     WindowLeaving(*window);
   }
@@ -347,13 +352,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, short x, short y, short cx, sho
     if (insertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
     if (insertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
     if (insertAfter == HWND_BOTTOM) {
-      auto& z = MutableZOrder();
-      z.erase(std::remove(z.begin(), z.end(), handle), z.end());
-      z.insert(z.begin(), handle);
-      BringToTop(*window);  // back into its band, above nothing it must not cover
-      z.erase(std::remove(z.begin(), z.end(), handle), z.end());
-      z.insert(z.begin(), handle);
-      if (window->HasVisibleStyle()) DamageScreen(window->rect);
+      SendToBottom(*window);
     } else {
       BringToTop(*window);
     }

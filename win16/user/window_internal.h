@@ -25,7 +25,9 @@
 //   creation order and later children are painted first.
 //   Top-level windows: z-order bottom to top in TopLevelZOrder(). WS_EX_TOPMOST
 //   windows, and windows owned by one, lie above the others; activation brings a
-//   window to the top of its band and its owned windows above it. The screen is the
+//   window to the top of its band and its owned windows above it. SetWindowPos takes
+//   HWND_TOP (and any window handle) as "to the top", HWND_BOTTOM, HWND_TOPMOST and
+//   HWND_NOTOPMOST, and activates nothing unless SWP_SHOWWINDOW shows. The screen is the
 //   composition of the visible top-level windows in that order over the desktop
 //   colour C0C0C0, recomposed only where something changed.
 //
@@ -44,8 +46,11 @@
 //   display input, WM_PAINT for a window with an invalid region (parents first),
 //   WM_TIMER (at most one pending per timer). Nested message loops (a modal dialog
 //   running GetMessage inside a window procedure) are plain calls of the same loop:
-//   the owner keeps getting its timer and paint messages. After every
-//   DispatchMessage and before the loop waits, changed pixels are presented.
+//   the owner keeps getting its timer and paint messages. A nested loop that gets
+//   WM_QUIT should post it again (PostQuitMessage) before it ends, so that the outer
+//   loop ends too. After every DispatchMessage and before the loop waits, changed
+//   pixels are presented. The first top-level window ever shown is reported to the
+//   display (Display::FirstWindowShown).
 //
 // DefWindowProc
 //   WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; ALT+F4,

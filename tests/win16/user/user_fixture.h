@@ -13,6 +13,7 @@
 #include "win16/user/launch_hooks.h"
 #include "win16/gdi/gdi.h"
 #include "win16/user/user.h"
+#include "win16/user/core.h"
 #include "win16/user/window_internal.h"
 
 namespace nightfog_test {
@@ -47,6 +48,27 @@ inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 inline constexpr LPCSTR kRecorderClass = "Recorder";
+
+// The messages of one window, in order, leaving out those a filter rejects.
+inline std::vector<UINT> MessagesOf(HWND hwnd, const std::vector<UINT>& only = {}) {
+  std::vector<UINT> out;
+  for (const Recorded& r : Log()) {
+    if (r.hwnd != hwnd) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), r.message) == only.end()) continue;
+    out.push_back(r.message);
+  }
+  return out;
+}
+
+inline std::vector<Recorded> Only(const std::vector<UINT>& messages) {
+  std::vector<Recorded> out;
+  for (const Recorded& r : Log()) {
+    if (std::find(messages.begin(), messages.end(), r.message) != messages.end()) out.push_back(r);
+  }
+  return out;
+}
+
+
 
 class UserTest : public ::testing::Test {
  protected:
@@ -98,28 +120,64 @@ class UserTest : public ::testing::Test {
     }
   }
 
-  // The messages of one window, in order, leaving out those a filter rejects.
-  static std::vector<UINT> MessagesOf(HWND hwnd, const std::vector<UINT>& only = {}) {
-    std::vector<UINT> out;
-    for (const Recorded& r : Log()) {
-      if (r.hwnd != hwnd) continue;
-      if (!only.empty() && std::find(only.begin(), only.end(), r.message) == only.end()) continue;
-      out.push_back(r.message);
-    }
-    return out;
-  }
-
-  static std::vector<Recorded> Only(const std::vector<UINT>& messages) {
-    std::vector<Recorded> out;
-    for (const Recorded& r : Log()) {
-      if (std::find(messages.begin(), messages.end(), r.message) != messages.end()) out.push_back(r);
-    }
-    return out;
-  }
-
   uint32_t ScreenPixel(int x, int y) { return win16::CurrentScreen().At(x, y); }
 
   win16::HeadlessDisplay* display = nullptr;
+};
+
+}  // namespace nightfog_test
+
+namespace nightfog_test {
+
+// A display whose clock and input the test drives directly: events are handed out in
+// order, a wait with a deadline jumps the clock there, a wait without one is idle.
+class ScriptedDisplay : public win16::Display {
+ public:
+  int16_t ScreenWidth() const override { return width; }
+  int16_t ScreenHeight() const override { return height; }
+  uint32_t NowMs() override { return clockMs; }
+  win16::WaitResult WaitEvent(win16::InputEvent* event, std::optional<uint32_t> deadline) override {
+    if (!events.empty()) {
+      *event = events.front();
+      events.erase(events.begin());
+      return win16::WaitResult::Event;
+    }
+    if (!deadline) return win16::WaitResult::Idle;
+    if (*deadline > clockMs) clockMs = *deadline;
+    return win16::WaitResult::Timeout;
+  }
+  void Present(const win16::Surface&, const std::vector<RECT>& dirty) override {
+    presented.push_back(dirty);
+  }
+  void SetCursorVisible(bool visible) override { cursorVisible = visible; }
+  POINT GetCursorPos() override { return cursor; }
+  void SetCursorPos(int16_t x, int16_t y) override { cursor = POINT{x, y}; }
+  void SetTextInput(bool) override {}
+  void SetGrab(bool) override {}
+  bool IsInteractive() const override { return false; }
+
+  int16_t width = 640;
+  int16_t height = 480;
+  uint32_t clockMs = 0;
+  std::vector<win16::InputEvent> events;
+  std::vector<std::vector<RECT>> presented;
+  bool cursorVisible = true;
+  POINT cursor{320, 240};
+};
+
+// The same tests on a display the test drives by hand.
+class ScriptedUserTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    auto scripted = std::make_unique<ScriptedDisplay>();
+    screen = scripted.get();
+    win16::SetCurrentDisplay(std::move(scripted));
+    display = nullptr;
+  }
+  void Feed(win16::InputEvent event) { screen->events.push_back(event); }
+
+  ScriptedDisplay* screen = nullptr;
 };
 
 }  // namespace nightfog_test

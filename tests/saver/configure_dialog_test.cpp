@@ -1,0 +1,146 @@
+// The configuration dialog run headless through "/c": what it shows and what OK writes
+// into control.ini.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/shell/nightfog_process.h"
+
+namespace nightfog_test {
+namespace {
+
+constexpr int kConfigureStatus = 1;
+
+// The dialog opens with the focus in the interval edit; TAB goes on to the star edit.
+// Each edit is cleared before typing, whatever the dialog selected.
+std::string TypeIntoEdits(const std::string& interval, const std::string& stars) {
+  std::string script = "100 key END\n";
+  for (int i = 0; i < 8; ++i) script += "101 key BACK\n";
+  if (!interval.empty()) script += "110 type " + interval + "\n";
+  script += "120 key TAB\n130 key END\n";
+  for (int i = 0; i < 8; ++i) script += "131 key BACK\n";
+  if (!stars.empty()) script += "140 type " + stars + "\n";
+  return script;
+}
+
+// The seven keys in the order the dialog writes them.
+std::string Written(const std::string& eol, int speed, int stars, int solid, int flat, int point,
+                    int rolling, int fling) {
+  return "Speed=" + std::to_string(speed) + eol + "Stars=" + std::to_string(stars) + eol +
+         "Solid Star=" + std::to_string(solid) + eol + "Flat Star=" + std::to_string(flat) + eol +
+         "Point Star=" + std::to_string(point) + eol + "Rolling Plane=" + std::to_string(rolling) +
+         eol + "Fling Stars=" + std::to_string(fling) + eol;
+}
+
+RunResult Configure(const Sandbox& sandbox, const std::string& script,
+                    const std::string& commandLine = "/c") {
+  return RunNightfog(sandbox, {.commandLine = commandLine, .script = script});
+}
+
+TEST(ConfigureDialog, OkWritesTheShownSettingsWithTheDialogsLimits) {
+  struct EditCase {
+    const char* name;
+    std::string interval, stars;
+    int speed, writtenStars;
+  };
+  const EditCase kCases[] = {
+      {"unchanged", "50", "3", 50, 3},
+      {"stars above the limit", "50", "100", 50, 38},
+      {"negative stars", "50", "-5", 50, 0},
+      {"letters in the interval", "abc", "3", 0, 3},
+      {"empty edits", "", "", 0, 0},
+      {"a long interval", "65535", "38", 65535, 38},
+  };
+  for (const EditCase& c : kCases) {
+    Sandbox sandbox;
+    RunResult run = Configure(sandbox, TypeIntoEdits(c.interval, c.stars) + "200 key RETURN\n");
+    ASSERT_TRUE(run.exited) << c.name << "\n" << run.errorOutput;
+    EXPECT_EQ(run.status, kConfigureStatus) << c.name << "\n" << run.errorOutput;
+    std::optional<std::string> file = sandbox.ReadSettings();
+    ASSERT_TRUE(file.has_value()) << c.name;
+    EXPECT_NE(file->find(Written("\n", c.speed, c.writtenStars, 0, 1, 1, 0, 1)), std::string::npos)
+        << c.name << "\n" << *file;
+  }
+}
+
+// The dialog shows what the file holds, unlimited, and limits it only when it writes.
+TEST(ConfigureDialog, HandEditedValuesAreShownAndClampedOnlyWhenWritten) {
+  Sandbox sandbox;
+  sandbox.WriteSettings("[ScreenSaver.Vesko]\r\nStars=50\r\nSpeed=7\r\nRolling Plane=1\r\n"
+                        "Fling Stars=0\r\nSolid Star=1\r\n");
+  RunResult run = Configure(sandbox, "200 key RETURN\n");
+  ASSERT_EQ(run.status, kConfigureStatus) << run.errorOutput;
+  EXPECT_EQ(sandbox.ReadSettings(),
+            "[ScreenSaver.Vesko]\r\nStars=38\r\nSpeed=7\r\nRolling Plane=1\r\nFling Stars=0\r\n"
+            "Solid Star=1\r\nFlat Star=1\r\nPoint Star=1\r\n");
+}
+
+TEST(ConfigureDialog, CancelAndCloseWriteNothing) {
+  const std::string kFile = "[ScreenSaver.Vesko]\r\nStars=50\r\n; mine\r\n[Desktop]\r\nWallpaper=x\r\n";
+  const char* kScripts[] = {
+      "100 key ESCAPE\n",
+      "100 key ALT+F4\n",
+      "100 type 9\n110 key TAB\n120 type 7\n130 key ESCAPE\n",
+  };
+  for (const char* script : kScripts) {
+    Sandbox sandbox;
+    sandbox.WriteSettings(kFile);
+    RunResult run = Configure(sandbox, script);
+    EXPECT_EQ(run.status, kConfigureStatus) << script << run.errorOutput;
+    EXPECT_EQ(sandbox.ReadSettings(), kFile) << script;
+  }
+  Sandbox empty;
+  EXPECT_EQ(Configure(empty, "100 key ESCAPE\n").status, kConfigureStatus);
+  EXPECT_FALSE(empty.ReadSettings().has_value());
+}
+
+// A realistic file: other sections, comments, blank lines, CRLF, garbage values and
+// bytes that are no text at all. OK replaces the seven values and keeps the rest.
+TEST(ConfigureDialog, OkKeepsEveryOtherLineOfTheFile) {
+  const std::string before =
+      "; control.ini\r\n"
+      "[Desktop]\r\nPattern=(None)\r\n\r\n"
+      "[ScreenSaver.Vesko]\r\nPWProtected=1\r\nSpeed=99999999\r\nStars=-40000\r\n"
+      "Flat Star=garbage\r\nPoint Star=\r\nComment=kept \x01\x02\xfe\r\n"
+      "[Other]\r\nSpeed=1\r\n" + std::string(70000, 'z') + "\r\n";
+  Sandbox sandbox;
+  sandbox.WriteSettings(before);
+  RunResult run = Configure(sandbox, TypeIntoEdits("60", "12") + "200 key RETURN\n", "-C");
+  ASSERT_EQ(run.status, kConfigureStatus) << run.errorOutput;
+  const std::string after =
+      "; control.ini\r\n"
+      "[Desktop]\r\nPattern=(None)\r\n\r\n"
+      "[ScreenSaver.Vesko]\r\nPWProtected=1\r\nSpeed=60\r\nStars=12\r\n"
+      "Flat Star=0\r\nPoint Star=0\r\nComment=kept \x01\x02\xfe\r\n"
+      "Solid Star=0\r\nRolling Plane=0\r\nFling Stars=1\r\n"
+      "[Other]\r\nSpeed=1\r\n" + std::string(70000, 'z') + "\r\n";
+  EXPECT_EQ(sandbox.ReadSettings(), after);
+}
+
+// Root ignores permission bits: the run drops to nobody, whose rights are the bits.
+TEST(ConfigureDialog, ReadOnlyFileOrFolderIsLeftUntouchedAndTheProgramEndsNormally) {
+  constexpr uid_t kNobody = 65534;
+  const std::string kFile = "[ScreenSaver.Vesko]\r\nStars=5\r\n";
+  struct Rights {
+    mode_t folder, file;
+  } const kCases[] = {{0777, 0444}, {0555, 0666}, {0555, 0444}};
+  for (const Rights& c : kCases) {
+    Sandbox sandbox;
+    sandbox.WriteSettings(kFile);
+    ASSERT_EQ(::chmod(sandbox.SettingsPath().c_str(), c.file), 0);
+    ASSERT_EQ(::chmod(sandbox.WindowsDirectory().c_str(), c.folder), 0);
+    RunOptions options{.commandLine = "/c", .script = TypeIntoEdits("70", "9") + "200 key RETURN\n"};
+    if (::geteuid() == 0) options.user = kNobody;
+    // The outputs of the run must be writable by it.
+    ::chmod(sandbox.Root().c_str(), 0777);
+    RunResult run = RunNightfog(sandbox, options);
+    EXPECT_EQ(run.status, kConfigureStatus) << std::oct << c.folder << " " << c.file << "\n"
+                                            << run.errorOutput;
+    EXPECT_EQ(sandbox.ReadSettings(), kFile);
+  }
+}
+
+}  // namespace
+}  // namespace nightfog_test

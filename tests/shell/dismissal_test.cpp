@@ -1,0 +1,109 @@
+// Dismissal of the running saver by keyboard and mouse, with and without the password
+// gate. A dismissed saver stops drawing long before the run's frame limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/shell/nightfog_process.h"
+
+namespace nightfog_test {
+namespace {
+
+// Two seconds at the default interval of 50 ms; the input comes at one second.
+constexpr int kFrameLimit = 40;
+
+struct DismissalCase {
+  const char* name;
+  const char* script;
+  bool dismissed;
+};
+
+RunResult RunSaver(const std::string& settings, const std::string& script) {
+  Sandbox sandbox;
+  if (!settings.empty()) sandbox.WriteSettings(settings);
+  return RunNightfog(sandbox, {.commandLine = "/s", .script = script, .frames = kFrameLimit});
+}
+
+void ExpectOutcome(const DismissalCase& c, const RunResult& run) {
+  ASSERT_TRUE(run.exited) << c.name << "\n" << run.errorOutput;
+  EXPECT_EQ(run.status, 0) << c.name << "\n" << run.errorOutput;
+  if (c.dismissed) {
+    EXPECT_LT(run.Frames(), kFrameLimit) << c.name;
+    EXPECT_GT(run.Frames(), 10) << c.name << ": ended before the input came";
+  } else {
+    EXPECT_EQ(run.Frames(), kFrameLimit) << c.name;
+  }
+}
+
+TEST(Dismissal, KeysAndMouseWithoutPassword) {
+  const DismissalCase kCases[] = {
+      {"a key", "1000 key A\n", true},
+      {"a system key", "1000 key ALT+X\n", true},
+      {"escape", "1000 key ESCAPE\n", true},
+      {"F1 during the first ten seconds", "1000 key F1\n", false},
+      {"the first movement only takes the reference", "1000 move 5 5\n", false},
+      {"2 right and 1 down", "500 move 320 240\n1000 move 322 241\n", false},
+      {"2 right and 2 down", "500 move 320 240\n1000 move 322 242\n", true},
+      {"3 left", "500 move 320 240\n1000 move 317 240\n", false},
+      {"4 up", "500 move 320 240\n1000 move 320 236\n", true},
+      {"left click", "1000 click 100 100\n", true},
+      {"right click", "1000 click 100 100 right\n", true},
+      {"middle click in the corner", "1000 click 639 479 middle\n", true},
+  };
+  for (const DismissalCase& c : kCases) ExpectOutcome(c, RunSaver("", c.script));
+}
+
+// The password section "スクリーン セーバー" with key "パスワード", holding a password as
+// the password writer stores it: "secret" is "9j/l>{".
+std::string StoredPassword(const std::string& scrambled) {
+  return "[\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93 \x83\x5A\x81\x5B\x83\x6F\x81\x5B]\r\n"
+         "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68=" +
+         scrambled + "\r\n";
+}
+const std::string kProtectedWithoutPassword = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
+const std::string kProtected = kProtectedWithoutPassword + StoredPassword("9j/l>{");
+const std::string kProtectedTwentyX = kProtectedWithoutPassword + StoredPassword("L>?LrpJ97Esu@20CrrM/");
+
+// F2 opens the gate: it dismisses like any key and types nothing into the dialog.
+TEST(Dismissal, PasswordGate) {
+  struct GateCase {
+    DismissalCase outcome;
+    const std::string* settings;
+  };
+  const std::string unprotected =
+      "[ScreenSaver.Vesko]\r\nPWProtected=0\r\n" + StoredPassword("9j/l>{");
+  const GateCase kCases[] = {
+      {{"protection off", "1000 key F2\n", true}, &unprotected},
+      {{"right password", "1000 key F2\n1100 type secret\n1200 key RETURN\n", true}, &kProtected},
+      {{"right password in upper case", "1000 key F2\n1100 type SECRET\n1200 key RETURN\n", true},
+       &kProtected},
+      {{"right password after a mouse movement",
+        "500 move 320 240\n1000 move 400 300\n1100 type Secret\n1200 key RETURN\n", true},
+       &kProtected},
+      {{"wrong password", "1000 key F2\n1100 type secrets\n1200 key RETURN\n1300 key RETURN\n", false},
+       &kProtected},
+      {{"wrong password, then the right one",
+        "1000 key F2\n1100 type nope\n1200 key RETURN\n1300 key RETURN\n"
+        "1400 key F2\n1500 type secret\n1600 key RETURN\n",
+        true},
+       &kProtected},
+      {{"cancel", "1000 key F2\n1100 key ESCAPE\n", false}, &kProtected},
+      {{"refused system commands leave the dialog up",
+        "1000 key F2\n1050 key ALT+F4\n1060 key CTRL+ESCAPE\n1070 key ALT+TAB\n"
+        "1080 key SHIFT+ALT+TAB\n1100 type secret\n1200 key RETURN\n",
+        true},
+       &kProtected},
+      {{"no more than twenty characters are taken",
+        "1000 key F2\n1100 type xxxxxxxxxxxxxxxxxxxxxxxxx\n1200 key RETURN\n", true},
+       &kProtectedTwentyX},
+      {{"empty stored password, empty entry", "1000 key F2\n1200 key RETURN\n", true},
+       &kProtectedWithoutPassword},
+      {{"empty stored password, something typed",
+        "1000 key F2\n1100 type x\n1200 key RETURN\n1300 key RETURN\n", false},
+       &kProtectedWithoutPassword},
+  };
+  for (const GateCase& c : kCases) ExpectOutcome(c.outcome, RunSaver(*c.settings, c.outcome.script));
+}
+
+}  // namespace
+}  // namespace nightfog_test

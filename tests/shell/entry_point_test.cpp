@@ -1,0 +1,98 @@
+// The entry point's modes, chosen by the command line, and its exit statuses.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/shell/nightfog_process.h"
+
+namespace nightfog_test {
+namespace {
+
+constexpr int kSaverStatus = 0;
+constexpr int kConfigureStatus = 1;
+constexpr int kLauncherErrorStatus = 2;
+
+// The configuration dialog waits for the user; escape cancels it.
+constexpr const char* kCancelDialog = "200 key ESCAPE\n";
+
+TEST(EntryPoint, CommandLineChoosesTheMode) {
+  struct ModeCase {
+    const char* commandLine;
+    bool runsSaver;
+  };
+  const ModeCase kCases[] = {
+      {"/s", true},   {"/S", true},    {"-s", true},     {"-S", true},   {"s", true},
+      {"S", true},    {"/c", false},   {"/C", false},    {"-c", false},  {"c", false},
+      {"", false},    {"/s x", false}, {"/sx", false},   {"x", false},   {"/p 1234", false},
+  };
+  for (const ModeCase& c : kCases) {
+    Sandbox sandbox;
+    RunResult run = RunNightfog(sandbox, {.commandLine = c.commandLine,
+                                          .script = c.runsSaver ? "" : kCancelDialog,
+                                          .frames = 2});
+    ASSERT_TRUE(run.exited) << "'" << c.commandLine << "'\n" << run.errorOutput;
+    EXPECT_EQ(run.status, c.runsSaver ? kSaverStatus : kConfigureStatus) << "'" << c.commandLine << "'";
+    EXPECT_EQ(run.Frames(), c.runsSaver ? 2 : 0) << "'" << c.commandLine << "'";
+  }
+}
+
+// A saver that has its window and the instance lock, held still while the test runs a
+// second program beside it; killed when the object goes.
+class HeldSaver {
+ public:
+  explicit HeldSaver(const Sandbox& sandbox) : sandbox_(sandbox) {
+    pid_ = StartNightfog(sandbox_, options_);
+    const std::string trace = sandbox_.Root() + "/" + options_.tag + "trace.txt";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(trace).find("Rectangle") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid_, SIGSTOP);
+  }
+  ~HeldSaver() {
+    ::kill(pid_, SIGKILL);
+    ::kill(pid_, SIGCONT);
+    FinishNightfog(sandbox_, options_, pid_);
+  }
+
+ private:
+  const Sandbox& sandbox_;
+  RunOptions options_{.commandLine = "/s", .tag = "held-"};
+  pid_t pid_;
+};
+
+TEST(EntryPoint, SecondSaverWithTheSameWindowsDirectoryCreatesNoWindow) {
+  Sandbox sandbox;
+  {
+    HeldSaver first(sandbox);
+    RunResult second = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2});
+    ASSERT_TRUE(second.exited) << second.errorOutput;
+    EXPECT_EQ(second.status, kSaverStatus);
+    EXPECT_EQ(second.Frames(), 0);
+    // Only the saver looks for another instance.
+    RunResult configure = RunNightfog(sandbox, {.commandLine = "/c", .script = kCancelDialog});
+    EXPECT_EQ(configure.status, kConfigureStatus) << configure.errorOutput;
+  }
+  // With the first one gone, a saver runs again.
+  RunResult third = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2});
+  EXPECT_EQ(third.status, kSaverStatus);
+  EXPECT_EQ(third.Frames(), 2);
+}
+
+TEST(EntryPoint, LauncherErrorsEndWithStatusTwo) {
+  Sandbox sandbox;
+  RunResult badScript = RunNightfog(sandbox, {.commandLine = "/s", .script = "100 dance\n"});
+  EXPECT_EQ(badScript.status, kLauncherErrorStatus) << badScript.errorOutput;
+  // A dialog nobody answers: the headless run ends instead of waiting for ever.
+  RunResult unanswered = RunNightfog(sandbox, {.commandLine = "/c"});
+  EXPECT_EQ(unanswered.status, kLauncherErrorStatus) << unanswered.errorOutput;
+  EXPECT_FALSE(sandbox.ReadSettings().has_value());
+}
+
+}  // namespace
+}  // namespace nightfog_test

@@ -1,0 +1,67 @@
+// Runs the real nightfog executable headless in a sandbox of its own: a Windows
+// directory holding control.ini, a script of input, and the trace it leaves.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nightfog_test {
+
+// A temporary folder with the Windows directory inside; removed with the object.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& Root() const { return root_; }
+  std::string WindowsDirectory() const { return root_ + "/windows"; }
+  std::string SettingsPath() const { return WindowsDirectory() + "/control.ini"; }
+  void WriteSettings(const std::string& bytes) const;
+  std::optional<std::string> ReadSettings() const;
+
+ private:
+  std::string root_;
+};
+
+struct RunOptions {
+  std::string commandLine = "";  // what follows the launcher options; split at blanks
+  std::string script = "";       // input events; none when empty
+  int frames = 0;           // --frames; none when 0
+  bool trace = true;        // --trace into the sandbox
+  std::string snapshot = "";     // --snapshot path; none when empty
+  std::vector<std::string> launcherOptions = {};
+  std::optional<uid_t> user = std::nullopt;  // run as this user
+  std::string tag = "";            // tells apart the files of runs that overlap in one sandbox
+};
+
+struct RunResult {
+  bool exited = false;  // false: killed by a signal or by the time limit
+  int status = -1;
+  std::string errorOutput;
+  std::string trace;
+
+  // Frames drawn: every frame tick draws one Rectangle.
+  int Frames() const;
+  // The Rectangle, Polyline and SetPixel lines, in order.
+  std::vector<std::string> DrawingLines() const;
+};
+
+RunResult RunNightfog(const Sandbox& sandbox, const RunOptions& options);
+
+// Starts nightfog without waiting for it; FinishNightfog waits (or kills it after the
+// time limit) and collects what it left.
+pid_t StartNightfog(const Sandbox& sandbox, const RunOptions& options);
+RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options, pid_t pid);
+
+// The standard output of nightfog-scene with these arguments.
+std::string RunSceneTool(const std::vector<std::string>& arguments);
+
+std::vector<std::string> DrawingLinesOf(const std::string& trace);
+std::string ReadFile(const std::string& path);
+
+}  // namespace nightfog_test

@@ -1,0 +1,122 @@
+#include "tests/win16/user/user_fixture.h"
+
+namespace nightfog_test {
+namespace {
+
+using PaintTest = ScriptedUserTest;
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+void FillWhite(HWND hwnd) {
+  HDC dc = GetDC(hwnd);
+  RECT r{-100, -100, 1000, 1000};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(hwnd, dc);
+}
+
+TEST_F(PaintTest, InvalidRegionsBecomeOnePaintThatErasesWhenAsked) {
+  HWND hwnd = Popup(0, 0, 200, 100);
+  Pump();
+  PAINTSTRUCT seen{};
+  bool erasedInsidePaint = false;
+  CurrentAnswer() = [&](HWND h, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_PAINT) {
+      size_t before = Log().size();
+      BeginPaint(h, &seen);
+      erasedInsidePaint = Log().size() > before && Log().back().message == WM_ERASEBKGND;
+      EndPaint(h, &seen);
+      return 0;
+    }
+    return std::nullopt;
+  };
+  RECT a{10, 10, 20, 20}, b{50, 5, 60, 15};
+  InvalidateRect(hwnd, &a, FALSE);
+  InvalidateRect(hwnd, &b, TRUE);
+  Log().clear();
+  Pump();
+  EXPECT_EQ(MessagesOf(hwnd), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+  EXPECT_TRUE(erasedInsidePaint);
+  EXPECT_EQ(seen.rcPaint.left, 10);
+  EXPECT_EQ(seen.rcPaint.top, 5);
+  EXPECT_EQ(seen.rcPaint.right, 60);
+  EXPECT_EQ(seen.rcPaint.bottom, 20);
+  EXPECT_FALSE(seen.fErase) << "the class brush erased it";
+
+  InvalidateRect(hwnd, nullptr, FALSE);
+  ValidateRect(hwnd, nullptr);
+  Log().clear();
+  Pump();
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(PaintTest, ChildrenArePaintedAfterTheirParentAndDrawOnlyInsideThemselves) {
+  HWND top = Popup(100, 100, 200, 200);
+  HWND child = Child(top, 1, 20, 20, 50, 50);
+  Pump();
+  InvalidateRect(top, nullptr, TRUE);
+  Log().clear();
+  Pump();
+  EXPECT_EQ(Only({WM_PAINT}).size(), 2u);
+  EXPECT_EQ(Only({WM_PAINT})[0].hwnd, top);
+  EXPECT_EQ(Only({WM_PAINT})[1].hwnd, child);
+
+  FillWhite(child);
+  Pump();
+  EXPECT_EQ(ScreenPixel(120, 120), kWhite);
+  EXPECT_EQ(ScreenPixel(169, 169), kWhite);
+  EXPECT_EQ(ScreenPixel(170, 170), kBlack) << "clipped to the child";
+  EXPECT_EQ(ScreenPixel(119, 120), kBlack);
+}
+
+TEST_F(PaintTest, HidingAChildLetsTheParentRepaintWhereItWas) {
+  HWND top = Popup(0, 0, 200, 200);
+  HWND child = Child(top, 1, 20, 20, 50, 50);
+  Pump();
+  FillWhite(child);
+  Pump();
+  ASSERT_EQ(ScreenPixel(30, 30), kWhite);
+  Log().clear();
+  ShowWindow(child, SW_HIDE);
+  Pump();
+  EXPECT_EQ(MessagesOf(top, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+  EXPECT_EQ(ScreenPixel(30, 30), kBlack);
+  EXPECT_FALSE(IsWindowVisible(child));
+
+  // Showing it again erases it at once.
+  Log().clear();
+  ShowWindow(child, SW_SHOW);
+  EXPECT_EQ(MessagesOf(child, {WM_SHOWWINDOW, WM_ERASEBKGND}),
+            (std::vector<UINT>{WM_SHOWWINDOW, WM_ERASEBKGND}));
+  EXPECT_EQ(GetActiveWindow(), top) << "showing a child activates nothing";
+}
+
+TEST_F(PaintTest, TheTraceCoversEveryDCOfTheSaverWindowOnly) {
+  win16::StringTrace trace;
+  win16::SetSaverWindowTrace(&trace);
+  WNDCLASS system{};
+  system.lpfnWndProc = RecordingProc;
+  system.lpszClassName = "#32770";
+  ASSERT_NE(win16::user::RegisterSystemClass(&system), 0);
+  HWND dialog = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+  HWND saver = Popup(0, 0, 640, 480, WS_EX_TOPMOST);
+  HWND second = Popup(0, 0, 10, 10);
+  ASSERT_EQ(win16::SaverWindow(), saver) << "a system class window is never the saver window";
+  EXPECT_EQ(trace.Text(), "FillRect 0 0 640 480\n") << "the erase of the first showing";
+
+  trace.Clear();
+  for (HWND hwnd : {dialog, second, saver}) {
+    HDC dc = GetDC(hwnd);
+    MoveTo(dc, 1, 2);
+    LineTo(dc, 3, 4);
+    ReleaseDC(hwnd, dc);
+  }
+  EXPECT_EQ(trace.Text(), "MoveTo 1 2\nLineTo 3 4\n");
+  DestroyWindow(saver);
+  EXPECT_EQ(win16::SaverWindow(), 0);
+  Popup(0, 0, 640, 480);
+  EXPECT_EQ(win16::SaverWindow(), 0) << "the saver window is the first one only";
+}
+
+}  // namespace
+}  // namespace nightfog_test
