@@ -8,6 +8,7 @@
 #include "win16/display/sdl/sdl_display.h"
 #include "win16/display/sdl/termination_signals.h"
 #include "win16/kernel/config.h"
+#include "win16/kernel/kernel.h"
 #include "win16/launcher/launch_options.h"
 
 namespace win16::launcher {
@@ -15,6 +16,8 @@ namespace {
 
 // The section of the saver's settings, whose keys the setting flags stand for.
 constexpr const char* kSettingsSection = "ScreenSaver.Vesko";
+constexpr const char* kSettingsFile = "control.ini";
+constexpr const char* kPasswordSwitch = "PWProtected";
 constexpr const char* kHeadlessHint =
     "run headless: nightfog --headless [--frames N] [--snapshot FILE.png] /s";
 // What -window gives, as hacks run in a window of their own.
@@ -153,6 +156,14 @@ void SettleDesktopOptions(LaunchOptions* options) {
 
 void ApplySettingFlags(const DesktopOptions& desktop) {
   for (const auto& [key, value] : desktop.settings) SetProfileOverride(kSettingsSection, key, value);
+}
+
+void GrabWhenPasswordProtected(const LaunchOptions& options) {
+  const DesktopOptions& desktop = options.desktop;
+  if (options.headless || desktop.HackMode() || desktop.previewSize) return;
+  if (GetPrivateProfileInt(kSettingsSection, kPasswordSwitch, 0, kSettingsFile) != 0) {
+    CurrentDisplay().SetGrab(true);
+  }
 }
 
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, std::string* error) {

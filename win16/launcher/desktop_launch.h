@@ -51,6 +51,10 @@ bool TakeGif(LaunchOptions& options, const std::string& path, std::string* why);
 void SettleDesktopOptions(LaunchOptions* options);
 // The setting flags, as overrides of the settings file for this run.
 void ApplySettingFlags(const DesktopOptions& desktop);
+// While the password gate is on, the full-screen saver holds keyboard and mouse, so that
+// the desktop's task-switch keys reach it (and are refused). Not in hack mode, where the
+// daemon owns the input, nor in a preview window.
+void GrabWhenPasswordProtected(const LaunchOptions& options);
 // The desktop display the options ask for; null with the message when there is none.
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, std::string* error);
 // display, recording into the GIF file if one was asked for.

@@ -69,6 +69,7 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
     return kUsageStatus;
   }
   win16::SetCurrentDisplay(std::move(display));
+  win16::launcher::GrabWhenPasswordProtected(options);
 
   std::unique_ptr<FILE, int (*)(FILE*)> traceFile(nullptr, std::fclose);
   std::unique_ptr<win16::FileTrace> trace;

@@ -306,8 +306,9 @@ class SdlDisplay final : public Display {
     SDL_UpdateWindowSurface(window);
   }
 
+  // Only the full-screen saver grabs: a dialog window of its own must not hold the desktop.
   void ApplyGrab() {
-    if (!primary_ || IsForeign()) return;
+    if (!primary_ || IsForeign() || dialogMode_) return;
     SDL_SetWindowKeyboardGrab(primary_, grab_ ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowMouseGrab(primary_, grab_ ? SDL_TRUE : SDL_FALSE);
   }
