@@ -60,6 +60,8 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
     return 0;
   }
   if (!options.windowsDirectory.empty()) win16::SetWindowsDirectory(options.windowsDirectory);
+  win16::launcher::SettleDesktopOptions(&options);
+  win16::launcher::ApplySettingFlags(options.desktop);
 
   std::unique_ptr<win16::Display> display = win16::launcher::OpenDisplay(options, &error);
   if (display == nullptr) {
@@ -103,5 +105,6 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   if (snapshot.Wanted() && !snapshot.Taken()) snapshot.Take();
   win16::ResetLaunchHooks();
   if (traceFile != nullptr) std::fflush(traceFile.get());
+  win16::launcher::FinishDesktopRun(options.desktop);
   return status;
 }
