@@ -206,7 +206,7 @@ TEST_F(SampleDialogTest, PressedButtonReleasedOutsideDoesNothing) {
   SendMessage(cancel, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(200, 5));
   EXPECT_EQ(SendMessage(cancel, BM_GETSTATE, 0, 0) & 0x0004, 0);
   SendMessage(cancel, WM_LBUTTONUP, 0, MAKELONG(200, 5));
-  EXPECT_TRUE(Commands().empty() || Commands().back().first != IDCANCEL);
+  EXPECT_THAT(Commands(), ::testing::Not(::testing::Contains(std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED})));
   EXPECT_EQ(GetCapture(), 0);
 }
 
@@ -232,7 +232,7 @@ TEST_P(SystemCommandTest, ReachesTheProcedureFirstAndCanBeRefused) {
   };
   EXPECT_EQ(Modal(kSampleDialog), kStopped);
   EXPECT_EQ(SystemCommands(), std::vector<WPARAM>{GetParam().command});
-  EXPECT_TRUE(Commands().empty() || Commands().back().first != IDCANCEL);
+  EXPECT_THAT(Commands(), ::testing::Not(::testing::Contains(std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED})));
 }
 
 INSTANTIATE_TEST_SUITE_P(
