@@ -33,6 +33,13 @@ TEST_F(SampleDialogTest, TemplateBecomesWindowsAtDialogUnitRectangles) {
   EXPECT_EQ(Item(dialog, 12345), 0);
 }
 
+TEST_F(SampleDialogTest, OwnedDialogIsPlacedFromItsOwnersClientArea) {
+  HWND owner = Popup(100, 50, 400, 300);
+  HWND dialog = Modeless(kSampleDialog, owner);
+  EXPECT_EQ(ScreenRectOf(dialog), (RECT{136, 67, 384, 254}));
+  EXPECT_EQ(GetParent(dialog), owner);
+}
+
 TEST_F(SampleDialogTest, InitDialogNamesTheFirstTabStopWhichGetsFocusWithTextSelected) {
   HWND dialog = Modeless(kSampleDialog);
   ASSERT_FALSE(DialogLog().empty());
