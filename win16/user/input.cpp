@@ -225,6 +225,8 @@ void TranslateInput(const InputEvent& event) {
       break;
     case InputKind::Terminate:
       DestroyEveryTopLevelWindow();
+      // A modal loop whose dialog went with them looks again only when a message comes.
+      PostMessage(0, WM_NULL, 0, 0);
       break;
     case InputKind::ScreenResized:
       FollowScreenSize(event);

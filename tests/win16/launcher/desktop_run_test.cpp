@@ -201,6 +201,15 @@ TEST_F(DesktopRunTest, ConfigurationModeOpensItsDialogAsADesktopWindow) {
   ExpectExitStatus(1);
 }
 
+TEST_F(DesktopRunTest, SigtermEndsTheConfigurationDialogWithoutWritingSettings) {
+  Start({"/c"});
+  ASSERT_TRUE(WaitUntil([&] { return !client_->MappedTopLevelWindows().empty(); }, 2s))
+      << Output();
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(1, 1s);
+  EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
+}
+
 TEST(DesktopRunWithoutDisplay, NamesTheHeadlessCommand) {
   std::string output = (std::filesystem::temp_directory_path() / "nightfog-nodisplay.txt").string();
   auto program = ChildProcess::Start({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
