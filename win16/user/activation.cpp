@@ -129,6 +129,23 @@ void BringToTop(Window& window) {
   }
 }
 
+void SendToBottom(Window& window) {
+  std::vector<HWND>& z = MutableZOrder();
+  z.erase(std::remove(z.begin(), z.end(), window.handle), z.end());
+  auto insertAt = z.begin();
+  if (IsEffectivelyTopmost(window)) {
+    insertAt = std::find_if(z.begin(), z.end(), [](HWND handle) {
+      Window* other = LookUpWindow(handle);
+      return other != nullptr && IsEffectivelyTopmost(*other);
+    });
+  }
+  // An owned window never goes below its owner.
+  auto owner = std::find(z.begin(), z.end(), window.owner);
+  if (owner != z.end() && owner >= insertAt) insertAt = owner + 1;
+  z.insert(insertAt, window.handle);
+  if (window.HasVisibleStyle()) DamageScreen(window.rect);
+}
+
 void WindowLeaving(Window& window) {
   ActivationState& state = State();
   HWND handle = window.handle;

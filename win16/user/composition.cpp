@@ -18,9 +18,10 @@ struct Compositor {
   std::vector<RECT> damage;
 };
 
+// Never destroyed: a display may keep the screen until the very end of the process.
 Compositor& Screen() {
-  static Compositor compositor;
-  return compositor;
+  static Compositor* compositor = new Compositor;
+  return *compositor;
 }
 
 void FillDesktop(Surface& screen, const RECT& r) {

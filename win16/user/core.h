@@ -28,6 +28,8 @@ void ResetWindows();  // destroys every window
 
 // activation.cpp
 void BringToTop(Window& window);
+// To the bottom of its band (topmost windows stay above the others).
+void SendToBottom(Window& window);
 // A window is about to be hidden or destroyed: activation, focus and capture leave it.
 void WindowLeaving(Window& window);
 void DeactivateApplication();

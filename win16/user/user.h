@@ -141,6 +141,11 @@ short lstrlen(LPCSTR text);
 short wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // Dialogs
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+#define SS_CENTER 0x01L
+#define MSGF_MENU 2
 short DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
 void EndDialog(HWND dialog, short result);
@@ -162,6 +167,7 @@ void MapDialogRect(HWND dialog, LPRECT rect);
 DWORD GetDialogBaseUnits();
 
 // Menus
+#define MF_BYPOSITION 0x0400
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);

@@ -352,13 +352,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, short x, short y, short cx, sho
     if (insertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
     if (insertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
     if (insertAfter == HWND_BOTTOM) {
-      auto& z = MutableZOrder();
-      z.erase(std::remove(z.begin(), z.end(), handle), z.end());
-      z.insert(z.begin(), handle);
-      BringToTop(*window);  // back into its band, above nothing it must not cover
-      z.erase(std::remove(z.begin(), z.end(), handle), z.end());
-      z.insert(z.begin(), handle);
-      if (window->HasVisibleStyle()) DamageScreen(window->rect);
+      SendToBottom(*window);
     } else {
       BringToTop(*window);
     }

@@ -25,7 +25,9 @@
 //   creation order and later children are painted first.
 //   Top-level windows: z-order bottom to top in TopLevelZOrder(). WS_EX_TOPMOST
 //   windows, and windows owned by one, lie above the others; activation brings a
-//   window to the top of its band and its owned windows above it. The screen is the
+//   window to the top of its band and its owned windows above it. SetWindowPos takes
+//   HWND_TOP (and any window handle) as "to the top", HWND_BOTTOM, HWND_TOPMOST and
+//   HWND_NOTOPMOST, and activates nothing unless SWP_SHOWWINDOW shows. The screen is the
 //   composition of the visible top-level windows in that order over the desktop
 //   colour C0C0C0, recomposed only where something changed.
 //

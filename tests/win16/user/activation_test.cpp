@@ -101,6 +101,14 @@ TEST_F(ActivationTest, TopmostAndOwnedWindowsStayAboveOnTheScreen) {
   EXPECT_EQ(WindowFromPoint({60, 60}), owned) << "an owned window stays above its owner";
   const auto& z = win16::user::TopLevelZOrder();
   EXPECT_EQ(z, (std::vector<HWND>{plain, topmost, owned}));
+
+  SetWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(z, (std::vector<HWND>{plain, topmost, owned})) << "never below its owner";
+  SetWindowPos(plain, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(z, (std::vector<HWND>{topmost, owned, plain}));
+  EXPECT_EQ(WindowFromPoint({60, 60}), plain);
+  SetWindowPos(plain, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(z, (std::vector<HWND>{plain, topmost, owned})) << "the bottom of the topmost band";
 }
 
 TEST_F(ActivationTest, FocusMovesWithKillAndSetAndRefusesDisabledWindows) {
