@@ -1,20 +1,23 @@
 #include "win16/launcher/display_choice.h"
 
 #include "win16/display/headless/headless_display.h"
+#include "win16/launcher/desktop_launch.h"
 
 namespace win16::launcher {
 
 std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, std::string* error) {
+  std::unique_ptr<Display> display;
   if (options.headless) {
     headless::Script script;
     if (!options.scriptPath.empty() && !headless::LoadScript(options.scriptPath, &script, error)) {
       return nullptr;
     }
-    return std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script));
+    display = std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script));
+  } else {
+    display = OpenDesktopDisplay(options.desktop, error);
   }
-  *error =
-      "no display found; run headless: nightfog --headless [--frames N] [--snapshot FILE.png] /s";
-  return nullptr;
+  if (display == nullptr) return nullptr;
+  return WithRecording(std::move(display), options.desktop, error);
 }
 
 }  // namespace win16::launcher

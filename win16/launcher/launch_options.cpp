@@ -83,7 +83,10 @@ const LauncherOption* Find(const std::string& name) {
   return nullptr;
 }
 
-bool IsOptionWord(const char* word) { return std::strncmp(word, "--", 2) == 0; }
+// Single-dash words are the saver's own commands ("-s", "-c") unless the table has them.
+bool IsOptionWord(const char* word) {
+  return std::strncmp(word, "--", 2) == 0 || (word[0] == '-' && Find(word) != nullptr);
+}
 
 }  // namespace
 
@@ -100,6 +103,31 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"--snapshot", "FILE.png", "write the screen at the end of the run to FILE.png",
        TakeSnapshot},
       {"--windir", "DIR", "the Windows directory, where control.ini lives", TakeWindowsDirectory},
+      {"--window", "WxH", "run /s in an ordinary desktop window of that size (a preview)",
+       TakePreviewWindow},
+      {"--gif", "FILE", "record every frame into an animated GIF", TakeGif},
+      {"--root", nullptr, "hack mode: draw into the root window (or $XSCREENSAVER_WINDOW)",
+       TakeRoot},
+      {"-root", nullptr, "the same", TakeRoot},
+      {"--window-id", "ID", "hack mode: draw into the X11 window ID (decimal or 0x hex)",
+       TakeWindowId},
+      {"-window-id", "ID", "the same", TakeWindowId},
+      {"-window", nullptr, "run /s in a desktop window of 640x480, as hacks do",
+       TakeHackWindowOfItsOwn},
+      {"-fps", nullptr, "show the frame rate and the share of time spent drawing", TakeFrameRate},
+      {"--fps", nullptr, "the same", TakeFrameRate},
+      {"-delay", "MICROSECONDS", "the frame interval as hacks give it", TakeDelay},
+      {"--speed", "MS", "for this run: \"Speed\", the frame interval (default 50)", TakeSpeed},
+      {"--stars", "N", "for this run: \"Stars\", the number of objects (default 3)", TakeStars},
+      {"--model", "fling|rolling", "for this run: \"Fling Stars\" or \"Rolling Plane\"",
+       TakeModel},
+      {"--solid", nullptr, "for this run: balls (\"Solid Star\" 1)", TakeSolid},
+      {"--no-solid", nullptr, "for this run: no balls (the default)", TakeNoSolid},
+      {"--flat", nullptr, "for this run: five-pointed stars (\"Flat Star\" 1, the default)",
+       TakeFlat},
+      {"--no-flat", nullptr, "for this run: no five-pointed stars", TakeNoFlat},
+      {"--point", nullptr, "for this run: point stars (\"Point Star\" 1, the default)", TakePoint},
+      {"--no-point", nullptr, "for this run: no point stars", TakeNoPoint},
   };
   return options;
 }

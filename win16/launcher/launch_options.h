@@ -1,4 +1,5 @@
-// The launcher's options: the words starting with "--" before the first other word.
+// The launcher's options: the words starting with "--" before the first other word (and
+// the single-dash words of the table, the options screen-saver daemons give their hacks).
 // Each option is one row of a table (name, argument, help, how it is taken), so that
 // adding one is adding a row and, where it needs one, a field.
 #pragma once
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "win16/launcher/desktop_launch.h"
 
 namespace win16::launcher {
 
@@ -21,6 +24,7 @@ struct LaunchOptions {
   std::string snapshotPath;
   std::string scriptPath;
   std::string windowsDirectory;
+  DesktopOptions desktop;
   // The rest of the words, joined by single blanks: the program's command line.
   std::string commandLine;
 };

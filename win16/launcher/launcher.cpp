@@ -60,6 +60,8 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
     return 0;
   }
   if (!options.windowsDirectory.empty()) win16::SetWindowsDirectory(options.windowsDirectory);
+  win16::launcher::SettleDesktopOptions(&options);
+  win16::launcher::ApplySettingFlags(options.desktop);
 
   std::unique_ptr<win16::Display> display = win16::launcher::OpenDisplay(options, &error);
   if (display == nullptr) {
@@ -67,6 +69,7 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
     return kUsageStatus;
   }
   win16::SetCurrentDisplay(std::move(display));
+  win16::launcher::GrabWhenPasswordProtected(options);
 
   std::unique_ptr<FILE, int (*)(FILE*)> traceFile(nullptr, std::fclose);
   std::unique_ptr<win16::FileTrace> trace;
@@ -103,5 +106,6 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   if (snapshot.Wanted() && !snapshot.Taken()) snapshot.Take();
   win16::ResetLaunchHooks();
   if (traceFile != nullptr) std::fflush(traceFile.get());
+  win16::launcher::FinishDesktopRun(options.desktop);
   return status;
 }

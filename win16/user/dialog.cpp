@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win16/display/display.h"
 #include "win16/gdi/gdi.h"
 #include "win16/kernel/module.h"
 #include "win16/user/dialog_internal.h"
@@ -32,14 +31,15 @@ struct DialogSetup {
   bool showAfterInit;
 };
 
-std::unordered_map<HWND, DialogState>& Dialogs() {
-  static std::unordered_map<HWND, DialogState> dialogs;
+// Entries stay where they are while procedures create and destroy other dialogs.
+std::unordered_map<HWND, std::unique_ptr<DialogState>>& Dialogs() {
+  static std::unordered_map<HWND, std::unique_ptr<DialogState>> dialogs;
   return dialogs;
 }
 
 DialogState* FindDialog(HWND dialog) {
   auto found = Dialogs().find(dialog);
-  return found == Dialogs().end() ? nullptr : &found->second;
+  return found == Dialogs().end() ? nullptr : found->second.get();
 }
 
 bool IsUsableChild(HWND dialog, HWND control) {
@@ -77,26 +77,16 @@ void SaveFocus(HWND dialog, DialogState& state) {
   if (focus != 0 && IsSelfOrDescendant(dialog, focus) && focus != dialog) state.savedFocus = focus;
 }
 
-// Close, ESCAPE and the dialog's system menu all come here: the cancel command, unless
-// a cancel button exists and is disabled.
-void SendCancel(HWND dialog) {
-  HWND cancel = GetDlgItem(dialog, IDCANCEL);
-  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
-  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
-}
-
-// The next or previous top-level window that can be active, in z-order.
+// ALT+TAB goes to the window just below the active one, SHIFT+ALT+TAB to the lowest,
+// among the windows that can be active.
 void ActivateNeighbour(HWND dialog, bool previous) {
   std::vector<HWND> candidates;
   for (HWND handle : TopLevelZOrder()) {
     Window* window = LookUpWindow(handle);
     if (window != nullptr && window->HasVisibleStyle() && window->IsEnabled()) candidates.push_back(handle);
   }
-  if (candidates.size() < 2) return;
-  // The z-order runs bottom to top, the active window last: the next one is the
-  // lowest, the previous one the one just below.
-  HWND target = previous ? candidates[candidates.size() - 2] : candidates.front();
-  if (target != dialog) SetActiveWindow(target);
+  if (candidates.size() < 2 || candidates.back() != dialog) return;
+  SetActiveWindow(previous ? candidates.front() : candidates[candidates.size() - 2]);
 }
 
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,6 +193,12 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const DialogTemplate& dialogTe
 
 }  // namespace
 
+void SendCancel(HWND dialog) {
+  HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
+  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+}
+
 bool IsDialogWindow(HWND window) { return FindDialog(window) != nullptr; }
 
 void RegisterDialogClasses() {
@@ -270,9 +266,10 @@ bool InitialiseDialog(HWND dialog, LPARAM param) {
 }
 
 void SetDialogFocus(HWND dialog, HWND control) {
-  DialogState* state = FindDialog(dialog);
-  if (state == nullptr || control == 0) return;
+  if (FindDialog(dialog) == nullptr || control == 0) return;
   if (DialogCode(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+  DialogState* state = FindDialog(dialog);
+  if (state == nullptr) return;
   state->savedFocus = control;
   if (GetActiveWindow() == dialog) SetFocus(control);
 }
@@ -358,13 +355,13 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const CREATESTRUCT* create = static_cast<const CREATESTRUCT*>(LParamToPointer(lParam));
     const DialogSetup* setup = create != nullptr ? static_cast<const DialogSetup*>(create->lpCreateParams) : nullptr;
-    DialogState state;
+    auto state = std::make_unique<DialogState>();
     if (setup != nullptr) {
-      state.proc = setup->proc;
-      state.modal = setup->modal;
-      state.showAfterInit = setup->showAfterInit;
+      state->proc = setup->proc;
+      state->modal = setup->modal;
+      state->showAfterInit = setup->showAfterInit;
     }
-    Dialogs()[dialog] = state;
+    Dialogs()[dialog] = std::move(state);
     return DefWindowProc(dialog, message, wParam, lParam);
   }
   DialogState* state = FindDialog(dialog);

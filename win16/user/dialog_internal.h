@@ -63,6 +63,10 @@ void SetDialogFocus(HWND dialog, HWND control);
 // focused push button looks like the default one, else the dialog's default does.
 void ControlGotFocus(HWND control);
 
+// ESCAPE, WM_CLOSE and the close command: the cancel command, unless a cancel button
+// exists and is disabled.
+void SendCancel(HWND dialog);
+
 // True when window is a dialog of ours (class "#32770").
 bool IsDialogWindow(HWND window);
 

@@ -114,9 +114,8 @@ UINT IsDlgButtonChecked(HWND dialog, short id) {
 }
 
 void CheckRadioButton(HWND dialog, short first, short last, short check) {
-  for (short id = first; id <= last && id >= first; ++id) {
-    SendDlgItemMessage(dialog, id, BM_SETCHECK, id == check ? 1 : 0, 0);
-    if (id == last) break;
+  for (int id = first; id <= last; ++id) {
+    SendDlgItemMessage(dialog, static_cast<short>(id), BM_SETCHECK, id == check ? 1 : 0, 0);
   }
 }
 

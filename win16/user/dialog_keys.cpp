@@ -87,12 +87,6 @@ void PressDefault(HWND dialog) {
   SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
 }
 
-void PressCancel(HWND dialog) {
-  HWND cancel = GetDlgItem(dialog, IDCANCEL);
-  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
-  SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
-}
-
 bool IsPressed(short virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 // The dialog's own handling of a key; false leaves the key to the control.
@@ -122,7 +116,7 @@ bool HandleKey(HWND dialog, const MSG& msg) {
       if (IsPressed(VK_CONTROL)) {
         SendMessage(dialog, WM_KEYDOWN, msg.wParam, msg.lParam);
       } else {
-        PressCancel(dialog);
+        SendCancel(dialog);
       }
       return true;
   }

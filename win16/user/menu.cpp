@@ -44,6 +44,14 @@ Menu* FindMenu(HMENU handle) {
   return nullptr;
 }
 
+// Copies of windows that are gone are dropped, so that a later window never inherits one.
+void DropMenusOfDeadWindows() {
+  auto& menus = Table().menus;
+  menus.erase(std::remove_if(menus.begin(), menus.end(),
+                             [](const auto& menu) { return LookUpWindow(menu->window) == nullptr; }),
+              menus.end());
+}
+
 Menu* MenuOfWindow(HWND window) {
   for (auto& menu : Table().menus) {
     if (menu->window == window) return menu.get();
@@ -87,6 +95,7 @@ using namespace win16::user;
 HMENU GetSystemMenu(HWND window, BOOL revert) {
   Window* record = LookUpWindow(window);
   if (record == nullptr || (record->style & WS_SYSMENU) == 0) return 0;
+  DropMenusOfDeadWindows();
   if (revert) {
     ForgetSystemMenu(window);
     if (!record->IsChild()) PaintNonClient(*record);

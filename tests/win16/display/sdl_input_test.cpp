@@ -106,12 +106,35 @@ TEST_F(TranslateSdlEventTest, TextBecomesOneCharPerCodePageByte) {
   }
   EXPECT_EQ(bytes, (std::vector<uint8_t>{'a', 0xB7, 0x93, 0xFA}));
 
-  // Alt+letter is a system key: what the desktop types for it is no text.
+  // Alt+letter types a system character.
   std::strcpy(e.text.text, "x");
   Translate(Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT));
-  EXPECT_TRUE(Translate(e).empty());
+  EXPECT_TRUE(Translate(e).at(0).alt);
   Translate(Key(SDL_KEYUP, SDLK_LALT, KMOD_NONE));
-  EXPECT_EQ(Translate(e).size(), 1u);
+  EXPECT_FALSE(Translate(e).at(0).alt);
+}
+
+TEST_F(TranslateSdlEventTest, KeysThatTypeSaySoWhileTextInputIsOn) {
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool types;
+  };
+  const Case cases[] = {
+      {SDLK_a, KMOD_NONE, true},       {SDLK_a, KMOD_SHIFT, true},   {SDLK_a, KMOD_LCTRL, false},
+      {SDLK_SPACE, KMOD_NONE, true},   {SDLK_MINUS, KMOD_NONE, true}, {SDLK_RETURN, KMOD_NONE, false},
+      {SDLK_ESCAPE, KMOD_NONE, false}, {SDLK_BACKSPACE, KMOD_NONE, false},
+      {SDLK_DELETE, KMOD_NONE, false}, {SDLK_F1, KMOD_NONE, false}, {SDLK_LEFT, KMOD_NONE, false},
+      {SDLK_KP_5, KMOD_NUM, true},     {SDLK_KP_5, KMOD_NONE, false}, {SDLK_KP_PLUS, KMOD_NONE, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Translate(Key(SDL_KEYDOWN, c.key, c.mod)).at(0).textFollows, c.types)
+        << SDL_GetKeyName(c.key) << " mod " << c.mod;
+  }
+  EXPECT_FALSE(Translate(Key(SDL_KEYUP, SDLK_a, KMOD_NONE)).at(0).textFollows);
+  // Without the desktop's text, USER makes the characters itself.
+  translator.SetTextInput(false);
+  EXPECT_FALSE(Translate(Key(SDL_KEYDOWN, SDLK_a, KMOD_NONE)).at(0).textFollows);
 }
 
 TEST_F(TranslateSdlEventTest, MouseCoordinatesAreScreenCoordinatesOnEveryMonitor) {

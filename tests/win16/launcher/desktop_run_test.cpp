@@ -117,6 +117,20 @@ TEST_F(DesktopRunTest, SigtermEndsTheSaverCleanly) {
   EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
 }
 
+TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
+  const std::string settings = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
+  std::ofstream(windir_ + "/control.ini", std::ios::binary) << settings;
+  ASSERT_TRUE(client_->CanGrabKeyboard());
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  EXPECT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, 1s));
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(0, 1s);
+  std::ifstream in(windir_ + "/control.ini", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            settings);
+}
+
 TEST_F(DesktopRunTest, PreviewWindowHasTheSizeAsked) {
   Start({"--window", "320x200", "/s"});
   unsigned long preview = 0;

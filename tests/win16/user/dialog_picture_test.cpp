@@ -1,6 +1,9 @@
 // The program's three dialog templates rendered headless: pixels at points that show
 // the layout (control rectangles in pixels from dialog units) and the look. Each
-// picture is also written as dialog_<id>.png in the working directory.
+// picture is also written as dialog_<id>.png beside the test executable.
+#include <unistd.h>
+
+#include <climits>
 #include <string>
 
 #include "resources/resource_ids.h"
@@ -18,6 +21,14 @@ constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kDarkGrey = 0x808080;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kRed = 0xFF0000;
+
+std::string PicturePath(WORD id) {
+  char executable[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+  std::string folder = length > 0 ? std::string(executable, static_cast<size_t>(length)) : "./x";
+  folder.erase(folder.rfind('/') + 1);
+  return folder + "dialog_" + std::to_string(id) + ".png";
+}
 
 class DialogPictureTest : public DialogTest {
  protected:
@@ -40,7 +51,7 @@ class DialogPictureTest : public DialogTest {
       return std::nullopt;
     };
     EXPECT_EQ(Modal(id), kStopped);
-    std::string file = "dialog_" + std::to_string(id) + ".png";
+    std::string file = PicturePath(id);
     EXPECT_TRUE(win16::WritePng(picture, file.c_str())) << file;
     return picture;
   }

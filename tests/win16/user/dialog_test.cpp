@@ -33,6 +33,13 @@ TEST_F(SampleDialogTest, TemplateBecomesWindowsAtDialogUnitRectangles) {
   EXPECT_EQ(Item(dialog, 12345), 0);
 }
 
+TEST_F(SampleDialogTest, OwnedDialogIsPlacedFromItsOwnersClientArea) {
+  HWND owner = Popup(100, 50, 400, 300);
+  HWND dialog = Modeless(kSampleDialog, owner);
+  EXPECT_EQ(ScreenRectOf(dialog), (RECT{136, 67, 384, 254}));
+  EXPECT_EQ(GetParent(dialog), owner);
+}
+
 TEST_F(SampleDialogTest, InitDialogNamesTheFirstTabStopWhichGetsFocusWithTextSelected) {
   HWND dialog = Modeless(kSampleDialog);
   ASSERT_FALSE(DialogLog().empty());
@@ -69,6 +76,30 @@ TEST_F(SampleDialogTest, DialogWithoutVisibleStyleAppearsOnlyWhenItsProcedureSho
   HWND shownByProcedure = Modeless(kHiddenDialog);
   EXPECT_TRUE(IsWindowVisible(shownByProcedure));
   EXPECT_EQ(GetFocus(), Item(shownByProcedure, IDOK));
+}
+
+// The sample dialog's caption bar runs from (40, 21) to (280, 39) on the screen, the
+// system-menu box taking its first 18 pixels.
+TEST_F(SampleDialogTest, InactiveCaptionIsWhiteWithBlackText) {
+  HWND d = Modeless(kSampleDialog);
+  auto captionPixels = [this](uint32_t pixel) {
+    int count = 0;
+    for (int y = 21; y < 39; ++y) {
+      for (int x = 60; x < 280; ++x) count += ScreenPixel(x, y) == pixel;
+    }
+    return count;
+  };
+  Pump();
+  EXPECT_GT(captionPixels(0x000080), 3000) << "active: navy";
+  EXPECT_GT(captionPixels(0xFFFFFF), 20) << "with white text";
+  EXPECT_EQ(captionPixels(0x000000), 0);
+  HWND other = Popup(400, 300, 100, 100);
+  ASSERT_NE(GetActiveWindow(), d);
+  Pump();
+  EXPECT_EQ(captionPixels(0x000080), 0) << "inactive: no navy left";
+  EXPECT_GT(captionPixels(0x000000), 20) << "black text";
+  EXPECT_GT(captionPixels(0xFFFFFF), 3000);
+  DestroyWindow(other);
 }
 
 TEST_F(SampleDialogTest, MissingTemplateFailsBothWays) {
@@ -182,7 +213,7 @@ TEST_F(SampleDialogTest, PressedButtonReleasedOutsideDoesNothing) {
   SendMessage(cancel, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(200, 5));
   EXPECT_EQ(SendMessage(cancel, BM_GETSTATE, 0, 0) & 0x0004, 0);
   SendMessage(cancel, WM_LBUTTONUP, 0, MAKELONG(200, 5));
-  EXPECT_TRUE(Commands().empty() || Commands().back().first != IDCANCEL);
+  EXPECT_THAT(Commands(), ::testing::Not(::testing::Contains(std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED})));
   EXPECT_EQ(GetCapture(), 0);
 }
 
@@ -208,7 +239,7 @@ TEST_P(SystemCommandTest, ReachesTheProcedureFirstAndCanBeRefused) {
   };
   EXPECT_EQ(Modal(kSampleDialog), kStopped);
   EXPECT_EQ(SystemCommands(), std::vector<WPARAM>{GetParam().command});
-  EXPECT_TRUE(Commands().empty() || Commands().back().first != IDCANCEL);
+  EXPECT_THAT(Commands(), ::testing::Not(::testing::Contains(std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED})));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,6 +262,19 @@ TEST_F(SampleDialogTest, CloseCommandFromTheProgramIsCancelUnlessRefused) {
   };
   SendMessage(d, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_THAT(Commands(), ::testing::Not(::testing::Contains(std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED})));
+}
+
+TEST_F(SampleDialogTest, UnrefusedWindowSwitchingActivatesTheNeighbours) {
+  StartScripted("10 key ALT+TAB\n");
+  HWND lowest = Popup(300, 0, 100, 100);
+  HWND below = Popup(400, 0, 100, 100);
+  HWND d = Modeless(kSampleDialog);
+  ASSERT_EQ(GetActiveWindow(), d);
+  RunUntil(d, 20);
+  EXPECT_EQ(GetActiveWindow(), below) << "the next window is the one just below";
+  SetActiveWindow(d);
+  SendMessage(d, WM_SYSCOMMAND, SC_PREVWINDOW, 0);
+  EXPECT_EQ(GetActiveWindow(), lowest) << "the previous window is the lowest";
 }
 
 TEST_F(SampleDialogTest, ModalDialogDisablesItsOwnerWhoseTimersGoOn) {

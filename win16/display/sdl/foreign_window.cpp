@@ -51,17 +51,9 @@ class QuietErrors {
 std::optional<ForeignWindow> ForeignWindow::Open(unsigned long xid) {
   ::Display* display = XOpenDisplay(nullptr);
   if (!display) return std::nullopt;
-  ForeignWindow window(display, xid);
+  ForeignWindow window(display, xid == kRootWindow ? DefaultRootWindow(display) : xid);
   if (!window.QuerySize()) return std::nullopt;
   return window;
-}
-
-std::optional<unsigned long> ForeignWindow::RootWindowId() {
-  ::Display* display = XOpenDisplay(nullptr);
-  if (!display) return std::nullopt;
-  unsigned long root = DefaultRootWindow(display);
-  XCloseDisplay(display);
-  return root;
 }
 
 ForeignWindow::ForeignWindow(ForeignWindow&& other) noexcept

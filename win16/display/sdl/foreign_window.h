@@ -16,11 +16,12 @@ struct WindowSize {
 
 class ForeignWindow {
  public:
+  // The root window of the default screen, when xid is this.
+  static constexpr unsigned long kRootWindow = 0;
+
   // Opens a connection of our own to the X server; null if there is none or the
   // window does not exist.
   static std::optional<ForeignWindow> Open(unsigned long xid);
-  // The root window of the default screen.
-  static std::optional<unsigned long> RootWindowId();
 
   ForeignWindow(ForeignWindow&& other) noexcept;
   ForeignWindow& operator=(ForeignWindow&& other) noexcept;

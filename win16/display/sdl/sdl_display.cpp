@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -156,6 +157,7 @@ class SdlDisplay final : public Display {
   }
 
   void SetTextInput(bool enabled) override {
+    translator_.SetTextInput(enabled);
     if (enabled) {
       SDL_StartTextInput();
     } else {
@@ -304,8 +306,9 @@ class SdlDisplay final : public Display {
     SDL_UpdateWindowSurface(window);
   }
 
+  // Only the full-screen saver grabs: a dialog window of its own must not hold the desktop.
   void ApplyGrab() {
-    if (!primary_ || IsForeign()) return;
+    if (!primary_ || IsForeign() || dialogMode_) return;
     SDL_SetWindowKeyboardGrab(primary_, grab_ ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowMouseGrab(primary_, grab_ ? SDL_TRUE : SDL_FALSE);
   }
@@ -475,12 +478,27 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // an XID means nothing to other drivers
     foreign = ForeignWindow::Open(options.foreignWindow);
     if (!foreign) {
-      *error = "cannot open X11 window " + std::to_string(options.foreignWindow);
+      *error = options.foreignWindow == ForeignWindow::kRootWindow
+                   ? std::string("cannot open the X11 root window")
+                   : "cannot open X11 window " + std::to_string(options.foreignWindow);
       return nullptr;
     }
   }
+  // A desktop is one that $DISPLAY or $WAYLAND_DISPLAY names, or a driver the user
+  // chose. SDL would otherwise settle for its offscreen driver and show nothing.
+  const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+  if (!chosenDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    *error = "no desktop: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
+    return nullptr;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver();
+  if (!chosenDriver && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    *error = "no desktop: SDL found only its " + driver + " driver";
     return nullptr;
   }
   InstallTerminationHandlers();

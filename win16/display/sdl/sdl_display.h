@@ -19,7 +19,7 @@ struct SdlDisplayOptions {
   Placement placement = Placement::FullScreen;
   int16_t width = 640;
   int16_t height = 480;
-  unsigned long foreignWindow = 0;
+  unsigned long foreignWindow = 0;  // 0: the root window
   bool showFrameRate = false;  // the -fps overlay
 };
 

@@ -8,14 +8,30 @@
 namespace win16 {
 namespace {
 
-InputEvent KeyEvent(const SDL_KeyboardEvent& key) {
-  InputEvent event{key.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
-  event.vk = VirtualKeyFromSdl(key.keysym.sym);
-  event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-  event.ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-  // The Alt key itself is a system key too, whether or not the modifier is set yet.
-  event.alt = (key.keysym.mod & KMOD_ALT) != 0 || event.vk == VK_MENU;
-  return event;
+// Whether SDL will send text for the key: printable keys (their key codes are their
+// characters), and the keypad's digits while Num Lock is on. Control keeps keys from
+// typing; Return, Tab, Backspace and Escape never type.
+bool TypesText(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) != 0) return false;
+  switch (key.sym) {
+    case SDLK_KP_DIVIDE:
+    case SDLK_KP_MULTIPLY:
+    case SDLK_KP_MINUS:
+    case SDLK_KP_PLUS:
+      return true;
+    case SDLK_KP_PERIOD:
+      return (key.mod & KMOD_NUM) != 0;
+    default:
+      break;
+  }
+  if (key.sym >= SDLK_KP_1 && key.sym <= SDLK_KP_0) return (key.mod & KMOD_NUM) != 0;
+  return (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= SDLK_SPACE && key.sym != SDLK_DELETE;
+}
+
+void TakeModifiers(uint16_t mod, InputEvent* event) {
+  event->shift = (mod & KMOD_SHIFT) != 0;
+  event->ctrl = (mod & KMOD_CTRL) != 0;
+  event->alt = (mod & KMOD_ALT) != 0;
 }
 
 bool ButtonOf(uint8_t sdlButton, MouseButton* button) {
@@ -51,6 +67,16 @@ void TranslateWindowEvent(const SDL_WindowEvent& window, const SdlWindowPlaces& 
 
 }  // namespace
 
+InputEvent SdlEventTranslator::KeyEvent(const SDL_KeyboardEvent& key) const {
+  InputEvent event{key.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
+  event.vk = VirtualKeyFromSdl(key.keysym.sym);
+  TakeModifiers(key.keysym.mod, &event);
+  // The Alt key itself is a system key too, whether or not the modifier is set yet.
+  event.alt = event.alt || event.vk == VK_MENU;
+  event.textFollows = key.type == SDL_KEYDOWN && textInput_ && TypesText(key.keysym);
+  return event;
+}
+
 const SdlWindowPlaces::Place* SdlWindowPlaces::Find(uint32_t windowId) const {
   for (const Place& place : places) {
     if (place.windowId == windowId) return &place;
@@ -74,10 +100,11 @@ void SdlEventTranslator::Translate(const SDL_Event& event, const SdlWindowPlaces
     return;
   }
   if (event.type == SDL_TEXTINPUT) {
-    if (!windows.Find(event.text.windowID) || leftAltDown_) return;
+    if (!windows.Find(event.text.windowID)) return;
     for (char byte : Cp932FromUtf8(event.text.text)) {
       InputEvent ch{InputKind::Char};
       ch.ch = static_cast<uint8_t>(byte);
+      ch.alt = leftAltDown_;
       out->push_back(ch);
     }
     return;
@@ -86,6 +113,7 @@ void SdlEventTranslator::Translate(const SDL_Event& event, const SdlWindowPlaces
     const SdlWindowPlaces::Place* place = windows.Find(event.motion.windowID);
     if (!place) return;
     InputEvent move{InputKind::MouseMove};
+    TakeModifiers(SDL_GetModState(), &move);
     AtPoint(*place, event.motion.x, event.motion.y, &move);
     out->push_back(move);
     return;
@@ -95,6 +123,7 @@ void SdlEventTranslator::Translate(const SDL_Event& event, const SdlWindowPlaces
     InputEvent press{event.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown
                                                        : InputKind::ButtonUp};
     if (!place || !ButtonOf(event.button.button, &press.button)) return;
+    TakeModifiers(SDL_GetModState(), &press);
     AtPoint(*place, event.button.x, event.button.y, &press);
     out->push_back(press);
   }

@@ -28,10 +28,16 @@ class SdlEventTranslator {
   // see, such as window moves or events of windows that are not ours).
   void Translate(const SDL_Event& event, const SdlWindowPlaces& windows,
                  std::vector<InputEvent>* out);
+  // Whether the desktop sends typed text: then keys that type say so, and USER makes
+  // no characters of its own for them.
+  void SetTextInput(bool enabled) { textInput_ = enabled; }
 
  private:
-  // Alt with a letter is a system key, not typing: its text is dropped. (The right Alt
-  // key is often the AltGr of a keyboard layout, which types.)
+  InputEvent KeyEvent(const SDL_KeyboardEvent& key) const;
+
+  bool textInput_ = true;  // SDL starts with text input on
+  // Alt with a letter types a system character (WM_SYSCHAR). The right Alt key is often
+  // the AltGr of a keyboard layout, which types ordinary characters.
   bool leftAltDown_ = false;
 };
 

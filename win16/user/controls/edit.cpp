@@ -1,6 +1,8 @@
 // The "EDIT" class, single-line: typing, BACK, DELETE, HOME, END, LEFT, RIGHT (with
 // SHIFT to select), mouse placement and dragging, EM_SETSEL/EM_GETSEL/EM_LIMITTEXT,
 // password masking, and without ES_AUTOHSCROLL no typing past the visible width.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,29 +45,58 @@ DWORD StyleOf(HWND edit) { return static_cast<DWORD>(GetWindowLong(edit, GWL_STY
 bool IsPassword(HWND edit) { return (StyleOf(edit) & ES_PASSWORD) != 0; }
 bool Scrolls(HWND edit) { return (StyleOf(edit) & ES_AUTOHSCROLL) != 0; }
 
-// What is shown for a text: the text itself, or one mask character a character.
-struct Shown {
-  std::string text;
-  std::vector<size_t> offsets;  // for each boundary of the real text, its offset in text
+// Where the text is shown: the text itself or one mask character a character, and for
+// every character boundary of the real text its offset in the shown text and its pixel
+// column in client coordinates. Made in one pass.
+class EditLayout {
+ public:
+  EditLayout(HWND edit, const EditState& state) {
+    const std::string& text = state.buffer.Text();
+    boundaries_ = state.buffer.Boundaries();
+    bool password = IsPassword(edit);
+    short x = static_cast<short>(kMargin - state.scrollX);
+    for (size_t i = 0; i < boundaries_.size(); ++i) {
+      offsets_.push_back(shown_.size());
+      columns_.push_back(x);
+      if (i + 1 == boundaries_.size()) break;
+      size_t length = boundaries_[i + 1] - boundaries_[i];
+      if (password) {
+        shown_.push_back(kPasswordChar);
+        x = static_cast<short>(x + gdi::kHalfWidth);
+      } else {
+        shown_.append(text, boundaries_[i], length);
+        x = static_cast<short>(x + gdi::TextWidth(text.data() + boundaries_[i], static_cast<int>(length)));
+      }
+    }
+  }
+
+  const std::string& Shown() const { return shown_; }
+  size_t ShownOffset(size_t position) const { return offsets_[IndexOf(position)]; }
+  short Column(size_t position) const { return columns_[IndexOf(position)]; }
+
+  // The boundary nearest to a client column.
+  size_t PositionAt(short x) const {
+    size_t best = 0;
+    for (size_t i = 1; i < columns_.size(); ++i) {
+      if (std::abs(columns_[i] - x) < std::abs(columns_[best] - x)) best = i;
+    }
+    return boundaries_[best];
+  }
+
+ private:
+  size_t IndexOf(size_t position) const {
+    auto found = std::lower_bound(boundaries_.begin(), boundaries_.end(), position);
+    return found == boundaries_.end() ? boundaries_.size() - 1 : static_cast<size_t>(found - boundaries_.begin());
+  }
+
+  std::vector<size_t> boundaries_;
+  std::vector<size_t> offsets_;
+  std::vector<short> columns_;
+  std::string shown_;
 };
 
-Shown ShownText(HWND edit, const EditBuffer& buffer) {
-  Shown shown;
-  std::vector<size_t> boundaries = buffer.Boundaries();
-  if (!IsPassword(edit)) {
-    shown.text = buffer.Text();
-    shown.offsets = boundaries;
-    return shown;
-  }
-  for (size_t i = 0; i < boundaries.size(); ++i) {
-    shown.offsets.push_back(shown.text.size());
-    if (i + 1 < boundaries.size()) shown.text.push_back(kPasswordChar);
-  }
-  return shown;
-}
-
-short WidthOf(const std::string& text, size_t count) {
-  return static_cast<short>(gdi::TextWidth(text.data(), static_cast<int>(count)));
+short WidthOf(const std::string& text, size_t from, size_t count) {
+  return static_cast<short>(gdi::TextWidth(text.data() + from, static_cast<int>(count)));
 }
 
 short ClientWidth(HWND edit) {
@@ -74,38 +105,12 @@ short ClientWidth(HWND edit) {
   return client.right;
 }
 
-// The pixel column of a byte offset of the real text, in client coordinates.
-short ColumnOf(HWND edit, const EditState& state, size_t position) {
-  Shown shown = ShownText(edit, state.buffer);
-  size_t shownOffset = 0;
-  std::vector<size_t> boundaries = state.buffer.Boundaries();
-  for (size_t i = 0; i < boundaries.size(); ++i) {
-    if (boundaries[i] == position) shownOffset = shown.offsets[i];
-  }
-  return static_cast<short>(kMargin + WidthOf(shown.text, shownOffset) - state.scrollX);
-}
-
-// The boundary nearest to a client column.
-size_t PositionAt(HWND edit, const EditState& state, short x) {
-  std::vector<size_t> boundaries = state.buffer.Boundaries();
-  size_t best = 0;
-  int bestDistance = 1 << 30;
-  for (size_t boundary : boundaries) {
-    int distance = std::abs(ColumnOf(edit, state, boundary) - x);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = boundary;
-    }
-  }
-  return best;
-}
-
 void KeepCaretVisible(HWND edit, EditState& state) {
   if (!Scrolls(edit)) {
     state.scrollX = 0;
     return;
   }
-  short column = ColumnOf(edit, state, state.buffer.Caret());
+  short column = EditLayout(edit, state).Column(state.buffer.Caret());
   short width = ClientWidth(edit);
   if (column < kMargin) state.scrollX = static_cast<short>(state.scrollX - (kMargin - column));
   if (column >= width - kMargin) state.scrollX = static_cast<short>(state.scrollX + column - (width - kMargin) + 1);
@@ -191,42 +196,36 @@ bool OnKeyDown(HWND edit, EditState& state, WPARAM key) {
 void DrawPiece(HDC dc, const std::string& text, size_t from, size_t to, short x, short y,
                bool selected, COLORREF colour) {
   if (to <= from) return;
-  short width = WidthOf(text.substr(from), to - from);
+  short width = WidthOf(text, from, to - from);
   RECT r{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + kTextHeight)};
   if (selected) look::Fill(dc, r, look::kHighlight);
   look::Text(dc, text.data() + from, static_cast<short>(to - from), r, DT_LEFT | DT_SINGLELINE,
              selected ? look::kHighlightText : colour);
 }
 
+// The text in three pieces: before, in and after the selection.
 void Paint(HWND edit, EditState& state) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(edit, &paint);
   RECT client;
   GetClientRect(edit, &client);
   look::Fill(dc, client, look::kWindow);
-  Shown shown = ShownText(edit, state.buffer);
-  std::vector<size_t> boundaries = state.buffer.Boundaries();
-  auto shownAt = [&](size_t position) {
-    for (size_t i = 0; i < boundaries.size(); ++i) {
-      if (boundaries[i] == position) return shown.offsets[i];
-    }
-    return shown.text.size();
-  };
-  size_t selectionStart = shownAt(state.buffer.SelectionStart());
-  size_t selectionEnd = shownAt(state.buffer.SelectionEnd());
+  EditLayout layout(edit, state);
+  const std::string& shown = layout.Shown();
   bool showSelection = state.buffer.HasSelection() &&
                        (state.focused || (StyleOf(edit) & ES_NOHIDESEL) != 0);
-  if (!showSelection) selectionStart = selectionEnd = shown.text.size();
+  size_t selectionStart = showSelection ? layout.ShownOffset(state.buffer.SelectionStart()) : shown.size();
+  size_t selectionEnd = showSelection ? layout.ShownOffset(state.buffer.SelectionEnd()) : shown.size();
   short y = static_cast<short>((client.bottom - kTextHeight) / 2);
-  short x0 = static_cast<short>(kMargin - state.scrollX);
+  short x0 = layout.Column(0);
   COLORREF colour = IsWindowEnabled(edit) ? look::kWindowText : look::kGrayText;
-  size_t cuts[] = {0, selectionStart, selectionEnd, shown.text.size()};
+  size_t cuts[] = {0, selectionStart, selectionEnd, shown.size()};
   for (int piece = 0; piece < 3; ++piece) {
-    short x = static_cast<short>(x0 + WidthOf(shown.text, cuts[piece]));
-    DrawPiece(dc, shown.text, cuts[piece], cuts[piece + 1], x, y, piece == 1, colour);
+    short x = static_cast<short>(x0 + WidthOf(shown, 0, cuts[piece]));
+    DrawPiece(dc, shown, cuts[piece], cuts[piece + 1], x, y, piece == 1, colour);
   }
   if (state.focused) {
-    short caret = ColumnOf(edit, state, state.buffer.Caret());
+    short caret = layout.Column(state.buffer.Caret());
     look::VerticalLine(dc, caret, y, static_cast<short>(y + kTextHeight), look::kWindowText);
   }
   EndPaint(edit, &paint);
@@ -310,7 +309,7 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != edit) SetFocus(edit);
       if ((state = StateOf(edit)) == nullptr) return 0;
-      state->buffer.PlaceCaret(PositionAt(edit, *state, static_cast<short>(LOWORD(lParam))),
+      state->buffer.PlaceCaret(EditLayout(edit, *state).PositionAt(static_cast<short>(LOWORD(lParam))),
                                GetKeyState(VK_SHIFT) < 0);
       state->dragging = true;
       SetCapture(edit);
@@ -318,7 +317,7 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEMOVE:
       if (state->dragging) {
-        state->buffer.PlaceCaret(PositionAt(edit, *state, static_cast<short>(LOWORD(lParam))), true);
+        state->buffer.PlaceCaret(EditLayout(edit, *state).PositionAt(static_cast<short>(LOWORD(lParam))), true);
         Redraw(edit, *state);
       }
       return 0;
