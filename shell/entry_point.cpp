@@ -1,7 +1,5 @@
 #include "shell/entry_point.h"
 
-#include <iterator>
-
 #include "resources/resource_ids.h"
 #include "saver/configure_dialog.h"
 #include "saver/saver_proc.h"

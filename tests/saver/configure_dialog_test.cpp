@@ -51,17 +51,16 @@ TEST(ConfigureDialog, OkWritesTheShownSettingsWithTheDialogsLimits) {
       {"negative stars", "50", "-5", 50, 0},
       {"letters in the interval", "abc", "3", 0, 3},
       {"empty edits", "", "", 0, 0},
-      {"a long interval", "65535", "38", 65535, 38},
+      {"the widest numbers the edits take", "999", "-99", 999, 0},
   };
   for (const EditCase& c : kCases) {
     Sandbox sandbox;
     RunResult run = Configure(sandbox, TypeIntoEdits(c.interval, c.stars) + "200 key RETURN\n");
     ASSERT_TRUE(run.exited) << c.name << "\n" << run.errorOutput;
     EXPECT_EQ(run.status, kConfigureStatus) << c.name << "\n" << run.errorOutput;
-    std::optional<std::string> file = sandbox.ReadSettings();
-    ASSERT_TRUE(file.has_value()) << c.name;
-    EXPECT_NE(file->find(Written("\n", c.speed, c.writtenStars, 0, 1, 1, 0, 1)), std::string::npos)
-        << c.name << "\n" << *file;
+    EXPECT_EQ(sandbox.ReadSettings(),
+              "[ScreenSaver.Vesko]\r\n" + Written("\r\n", c.speed, c.writtenStars, 0, 1, 1, 0, 1))
+        << c.name;
   }
 }
 

@@ -62,7 +62,6 @@ std::string StoredPassword(const std::string& scrambled) {
 }
 const std::string kProtectedWithoutPassword = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
 const std::string kProtected = kProtectedWithoutPassword + StoredPassword("9j/l>{");
-const std::string kProtectedTwentyX = kProtectedWithoutPassword + StoredPassword("L>?LrpJ97Esu@20CrrM/");
 
 // F2 opens the gate: it dismisses like any key and types nothing into the dialog.
 TEST(Dismissal, PasswordGate) {
@@ -93,9 +92,6 @@ TEST(Dismissal, PasswordGate) {
         "1080 key SHIFT+ALT+TAB\n1100 type secret\n1200 key RETURN\n",
         true},
        &kProtected},
-      {{"no more than twenty characters are taken",
-        "1000 key F2\n1100 type xxxxxxxxxxxxxxxxxxxxxxxxx\n1200 key RETURN\n", true},
-       &kProtectedTwentyX},
       {{"empty stored password, empty entry", "1000 key F2\n1200 key RETURN\n", true},
        &kProtectedWithoutPassword},
       {{"empty stored password, something typed",

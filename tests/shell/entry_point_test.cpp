@@ -15,6 +15,7 @@ namespace {
 constexpr int kSaverStatus = 0;
 constexpr int kConfigureStatus = 1;
 constexpr int kLauncherErrorStatus = 2;
+constexpr int kFatalStatus = 3;
 
 // The configuration dialog waits for the user; escape cancels it.
 constexpr const char* kCancelDialog = "200 key ESCAPE\n";
@@ -92,6 +93,22 @@ TEST(EntryPoint, LauncherErrorsEndWithStatusTwo) {
   RunResult unanswered = RunNightfog(sandbox, {.commandLine = "/c"});
   EXPECT_EQ(unanswered.status, kLauncherErrorStatus) << unanswered.errorOutput;
   EXPECT_FALSE(sandbox.ReadSettings().has_value());
+}
+
+// The scene of the largest star count needs far more memory than the run is given.
+// The sanitizers reserve more address space than any such limit allows.
+TEST(EntryPoint, ExhaustedMemoryEndsWithTheFatalMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a memory limit cannot be combined with the address sanitizer";
+#endif
+  constexpr size_t kDataLimit = 12 << 20;
+  Sandbox sandbox;
+  sandbox.WriteSettings("[ScreenSaver.Vesko]\r\nStars=32767\r\n");
+  RunResult run = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2, .memoryLimit = kDataLimit});
+  ASSERT_TRUE(run.exited) << run.errorOutput;
+  EXPECT_EQ(run.status, kFatalStatus);
+  EXPECT_EQ(run.errorOutput, "nightfog: Too Many Stars\n");
+  EXPECT_EQ(run.Frames(), 0);
 }
 
 }  // namespace

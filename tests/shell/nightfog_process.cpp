@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,13 +54,18 @@ std::vector<std::string> Arguments(const Sandbox& sandbox, const RunOptions& opt
 }
 
 [[noreturn]] void Exec(const std::vector<std::string>& args, const std::string& out,
-                       const std::string& err, std::optional<uid_t> user) {
+                       const std::string& err, std::optional<uid_t> user,
+                       std::optional<size_t> memoryLimit) {
   int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (outFd < 0 || errFd < 0) ::_exit(127);
   ::dup2(outFd, STDOUT_FILENO);
   ::dup2(errFd, STDERR_FILENO);
   if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(126);
+  if (memoryLimit) {
+    rlimit limit{*memoryLimit, *memoryLimit};
+    if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
+  }
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -146,7 +152,7 @@ pid_t StartNightfog(const Sandbox& sandbox, const RunOptions& options) {
   pid_t pid = ::fork();
   if (pid == 0) {
     Exec(args, OutputPath(sandbox, options, "out.txt"), OutputPath(sandbox, options, "err.txt"),
-         options.user);
+         options.user, options.memoryLimit);
   }
   return pid;
 }
@@ -170,7 +176,9 @@ std::string RunSceneTool(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = {NIGHTFOG_SCENE_EXE};
   args.insert(args.end(), arguments.begin(), arguments.end());
   pid_t pid = ::fork();
-  if (pid == 0) Exec(args, sandbox.Root() + "/out.txt", sandbox.Root() + "/err.txt", std::nullopt);
+  if (pid == 0) {
+    Exec(args, sandbox.Root() + "/out.txt", sandbox.Root() + "/err.txt", std::nullopt, std::nullopt);
+  }
   Wait(pid);
   return ReadFile(sandbox.Root() + "/out.txt");
 }

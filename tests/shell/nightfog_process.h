@@ -37,6 +37,7 @@ struct RunOptions {
   std::vector<std::string> launcherOptions = {};
   std::optional<uid_t> user = std::nullopt;  // run as this user
   std::string tag = "";            // tells apart the files of runs that overlap in one sandbox
+  std::optional<size_t> memoryLimit = std::nullopt;  // bytes of data the run may have
 };
 
 struct RunResult {

@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <string>
 
 #include "win16/kernel/fatal.h"
 #include "win16/kernel/kernel.h"
@@ -15,16 +14,16 @@ namespace {
 constexpr int kFatalExitStatus = 3;
 constexpr char kPrefix[] = "nightfog: ";
 
-// write(2) straight to the descriptor: stdio buffers may be in any state here.
-void WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
+// write(2) straight to the descriptor: stdio buffers may be in any state here. Nothing
+// is allocated, since the exit may be for want of memory.
+void WriteAll(int fd, const char* text) {
+  size_t left = std::strlen(text);
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = ::write(fd, text, left);
     if (n <= 0) {
       return;
     }
-    p += n;
+    text += n;
     left -= static_cast<size_t>(n);
   }
 }
@@ -33,12 +32,18 @@ void WriteAll(int fd, const std::string& text) {
 
 void FatalAppExit(UINT /*action*/, LPCSTR message) {
   const char* text = message != nullptr ? message : "";
-  WriteAll(STDERR_FILENO, kPrefix + std::string(text) + "\n");
+  WriteAll(STDERR_FILENO, kPrefix);
+  WriteAll(STDERR_FILENO, text);
+  WriteAll(STDERR_FILENO, "\n");
   // A box that fails fatally itself must not show another box.
   static bool showingBox = false;
   if (win16::fatalMessageBox != nullptr && !showingBox) {
     showingBox = true;
-    win16::fatalMessageBox(text);
+    // The box needs memory too; without it the message on standard error must do.
+    try {
+      win16::fatalMessageBox(text);
+    } catch (...) {
+    }
   }
   // No destructors, no atexit handlers: the program's state is not to be trusted.
   ::_exit(kFatalExitStatus);

@@ -1,7 +1,9 @@
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,28 @@ TEST(FatalAppExit, BoxThatFailsFatallyEndsTheProcess) {
   });
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.errorOutput, "nightfog: Too Many Stars\nnightfog: box failed\n");
+}
+
+// The exit is often for want of memory: it must need none itself, and a box that
+// cannot get any must not keep the process from ending.
+TEST(FatalAppExit, EndsWhenMemoryIsExhausted) {
+#if !defined(__SANITIZE_ADDRESS__)
+  auto exhausted = RunInChild([] {
+    rlimit limit{64 << 20, 64 << 20};
+    ::setrlimit(RLIMIT_DATA, &limit);
+    while (new (std::nothrow) char[1 << 16] != nullptr) {
+    }
+    FatalAppExit(0, "Too Many Stars");
+  });
+  EXPECT_EQ(exhausted.status, 3);
+  EXPECT_EQ(exhausted.errorOutput, "nightfog: Too Many Stars\n");
+#endif
+  auto boxWithoutMemory = RunInChild([] {
+    win16::fatalMessageBox = [](LPCSTR) { throw std::bad_alloc(); };
+    FatalAppExit(0, "Too Many Stars");
+  });
+  EXPECT_EQ(boxWithoutMemory.status, 3);
+  EXPECT_EQ(boxWithoutMemory.errorOutput, "nightfog: Too Many Stars\n");
 }
 
 TEST(FatalAppExit, NullMessageStillEnds) {
