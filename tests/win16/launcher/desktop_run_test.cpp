@@ -117,6 +117,15 @@ TEST_F(DesktopRunTest, SigtermEndsTheSaverCleanly) {
   EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
 }
 
+TEST_F(DesktopRunTest, SaverEndsWhenTheXServerGoesAway) {
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  client_.reset();
+  server_.reset();
+  ExpectExitStatus(2);
+  EXPECT_NE(Output().find("the display went away"), std::string::npos) << Output();
+}
+
 TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
   const std::string settings = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
   std::ofstream(windir_ + "/control.ini", std::ios::binary) << settings;

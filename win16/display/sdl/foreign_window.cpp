@@ -1,6 +1,7 @@
 #include "win16/display/sdl/foreign_window.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -46,7 +47,17 @@ class QuietErrors {
 
 ::Display* X(void* display) { return static_cast<::Display*>(display); }
 
+constexpr int kLostDisplayStatus = 2;
+
+int EndAtOnce(::Display*) {
+  static const char kMessage[] = "nightfog: the display went away\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(kLostDisplayStatus);
+}
+
 }  // namespace
+
+void EndProcessWhenTheXServerGoes() { XSetIOErrorHandler(EndAtOnce); }
 
 std::optional<ForeignWindow> ForeignWindow::Open(unsigned long xid) {
   ::Display* display = XOpenDisplay(nullptr);

@@ -14,6 +14,12 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
+// When the X server goes away (the session ends), Xlib's default ends the process
+// through exit(), whose clean-up then talks to the dead server again and spins. This
+// ends the process at once instead, with status 2 and a message. Installed after SDL
+// has started, so that it covers SDL's connection and ours.
+void EndProcessWhenTheXServerGoes();
+
 class ForeignWindow {
  public:
   // The root window of the default screen, when xid is this.

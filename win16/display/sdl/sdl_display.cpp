@@ -501,6 +501,7 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
     *error = "no desktop: SDL found only its " + driver + " driver";
     return nullptr;
   }
+  if (driver == "x11") EndProcessWhenTheXServerGoes();
   InstallTerminationHandlers();
   auto display = std::make_unique<SdlDisplay>(options, std::move(foreign));
   return display;
