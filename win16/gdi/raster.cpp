@@ -170,11 +170,22 @@ void Raster::Fill(int left, int top, int right, int bottom, uint32_t pixel) {
   const int r = std::min(right + originX_, clipRight_);
   const int b = std::min(bottom + originY_, clipBottom_);
   if (l >= r || t >= b) return;
-  for (int y = t; y < b; ++y) {
+  FillChanged(RECT{ClampShort(l), ClampShort(t), ClampShort(r), ClampShort(b)}, pixel);
+}
+
+// Only the stretch of each row that changes is written and marked dirty: a frame that
+// clears its whole window costs the screen only what the last frame drew there.
+void Raster::FillChanged(const RECT& part, uint32_t pixel) {
+  for (int y = part.top; y < part.bottom; ++y) {
     uint32_t* row = surface_.pixels.data() + static_cast<ptrdiff_t>(y) * surface_.width;
-    std::fill(row + l, row + r, pixel);
+    uint32_t* end = row + part.right;
+    uint32_t* first = std::find_if(row + part.left, end, [pixel](uint32_t p) { return p != pixel; });
+    if (first == end) continue;
+    while (end[-1] == pixel) --end;
+    std::fill(first, end, pixel);
+    surface_.MarkDirty(RECT{ClampShort(static_cast<int>(first - row)), ClampShort(y),
+                            ClampShort(static_cast<int>(end - row)), ClampShort(y + 1)});
   }
-  surface_.MarkDirty(RECT{ClampShort(l), ClampShort(t), ClampShort(r), ClampShort(b)});
 }
 
 void Raster::InvertIfChecker(int sx, int sy) {

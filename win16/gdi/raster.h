@@ -31,6 +31,7 @@ class Raster {
   void DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t ink);
 
  private:
+  void FillChanged(const RECT& part, uint32_t pixel);
   template <bool kSteep>
   void Step(int x0, int y0, int x1, int y1, uint32_t pixel, unsigned patternMask);
   void InvertIfChecker(int sx, int sy);

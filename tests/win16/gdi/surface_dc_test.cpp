@@ -270,6 +270,29 @@ TEST_F(SurfaceDCTest, DrawingMarksWhatChangedAsDirty) {
   EXPECT_TRUE(surface.TakeDirty().empty());
 }
 
+TEST_F(SurfaceDCTest, FillMarksOnlyThePixelsItChanged) {
+  Open(100, 100);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  RECT all{0, 0, 100, 100};
+  FillRect(dc, &all, black);
+  MoveTo(dc, 10, 20);
+  LineTo(dc, 30, 25);
+  SetPixel(dc, 90, 90, RGB(255, 255, 255));
+  surface.TakeDirty();
+  FillRect(dc, &all, black);
+  std::vector<RECT> dirty = surface.TakeDirty();
+  ASSERT_EQ(dirty.size(), 2u);
+  for (const RECT& d : dirty) {
+    bool line = d.left == 10 && d.top == 20 && d.right == 30 && d.bottom == 26;
+    bool pixel = d.left == 90 && d.top == 90 && d.right == 91 && d.bottom == 91;
+    EXPECT_TRUE(line || pixel) << d.left << " " << d.top << " " << d.right << " " << d.bottom;
+  }
+  for (uint32_t p : surface.pixels) ASSERT_EQ(p, 0u);
+  // Filling what is already there changes nothing.
+  FillRect(dc, &all, black);
+  EXPECT_TRUE(surface.TakeDirty().empty());
+}
+
 TEST_F(SurfaceDCTest, SurfaceDCWritesTheSameTrace) {
   surface.Resize(4, 4);
   win16::StringTrace trace;
