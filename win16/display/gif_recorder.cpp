@@ -1,6 +1,11 @@
 #include "win16/display/gif_recorder.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -76,9 +81,16 @@ GifRecorder::~GifRecorder() { Close(); }
 
 bool GifRecorder::Open(const std::string& path, int16_t width, int16_t height,
                        std::string* error) {
+  // Opened here rather than by giflib, which would make the file readable by its owner only.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
   int status = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &status);
+  gif_ = EGifOpenFileHandle(fd, &status);
   if (!gif_) {
+    close(fd);
     *error = "cannot write " + path + ": " + GifErrorString(status);
     return false;
   }
