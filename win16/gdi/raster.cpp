@@ -15,6 +15,21 @@ int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }  // b > 0
 
 int16_t ClampShort(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
+// The first pixel in [begin, end) that is not pixel. Blocks of 16 are looked at whole,
+// which the compiler turns into vector instructions: a full-window clear reads every
+// pixel of the window, and this keeps that at the speed of memory.
+uint32_t* FirstDifferent(uint32_t* begin, uint32_t* end, uint32_t pixel) {
+  constexpr ptrdiff_t kBlock = 16;
+  while (end - begin >= kBlock) {
+    uint32_t differences = 0;
+    for (ptrdiff_t i = 0; i < kBlock; ++i) differences |= begin[i] ^ pixel;
+    if (differences != 0) break;
+    begin += kBlock;
+  }
+  while (begin < end && *begin == pixel) ++begin;
+  return begin;
+}
+
 // Step range [lo, hi] along one axis for which start + sign * step stays in [low, high].
 void AxisRange(int start, int sign, int low, int high, int64_t* lo, int64_t* hi) {
   if (sign > 0) {
@@ -179,7 +194,7 @@ void Raster::FillChanged(const RECT& part, uint32_t pixel) {
   for (int y = part.top; y < part.bottom; ++y) {
     uint32_t* row = surface_.pixels.data() + static_cast<ptrdiff_t>(y) * surface_.width;
     uint32_t* end = row + part.right;
-    uint32_t* first = std::find_if(row + part.left, end, [pixel](uint32_t p) { return p != pixel; });
+    uint32_t* first = FirstDifferent(row + part.left, end, pixel);
     if (first == end) continue;
     while (end[-1] == pixel) --end;
     std::fill(first, end, pixel);
