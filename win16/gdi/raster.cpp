@@ -185,7 +185,9 @@ void Raster::Fill(int left, int top, int right, int bottom, uint32_t pixel) {
   const int r = std::min(right + originX_, clipRight_);
   const int b = std::min(bottom + originY_, clipBottom_);
   if (l >= r || t >= b) return;
-  FillChanged(RECT{ClampShort(l), ClampShort(t), ClampShort(r), ClampShort(b)}, pixel);
+  RECT area{ClampShort(l), ClampShort(t), ClampShort(r), ClampShort(b)};
+  for (const RECT& part : surface_.PartsToFill(area, pixel)) FillChanged(part, pixel);
+  surface_.NoteUniformFill(area, pixel);
 }
 
 // Only the stretch of each row that changes is written and marked dirty: a frame that

@@ -28,8 +28,28 @@ struct Surface {
   std::vector<RECT> TakeDirty();
   bool HasDirty() const { return !dirty_.empty(); }
 
+  // A surface that only the layer's drawing writes (a window's) may remember its last
+  // fill with one pixel value and the tiles drawn in since, so that the next such fill
+  // touches only those tiles: the saver clears its whole window every frame and draws
+  // little on it. Off by default, for surfaces whose pixels are written directly.
+  void RememberUniformFills();
+  // The parts of area that a fill with pixel must look at.
+  std::vector<RECT> PartsToFill(const RECT& area, uint32_t pixel) const;
+  // After area was filled with pixel.
+  void NoteUniformFill(const RECT& area, uint32_t pixel);
+
  private:
+  void ForgetUniformFill();
+  void MarkTouched(const RECT& rect);
+  bool Touched(int tileX, int tileY) const;
+
   std::vector<RECT> dirty_;
+  bool remembersFills_ = false;
+  bool uniformKnown_ = false;
+  RECT uniformArea_{0, 0, 0, 0};
+  uint32_t uniformPixel_ = 0;
+  int tileColumns_ = 0;
+  std::vector<bool> touched_;  // tile rows of tileColumns_, drawn in since the fill
 };
 
 inline uint32_t PixelFromColorRef(COLORREF c) {

@@ -203,6 +203,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   } else {
     record->owner = parentWindow != nullptr ? TopLevelOf(*parentWindow).handle : 0;
     record->surface = std::make_unique<win16::Surface>();
+    record->surface->RememberUniformFills();  // only GDI draws on it
     record->surface->Resize(Width(record->rect), Height(record->rect), kNewSurfaceColour);
   }
   Window& window = AddWindow(std::move(record));

@@ -293,6 +293,40 @@ TEST_F(SurfaceDCTest, FillMarksOnlyThePixelsItChanged) {
   EXPECT_TRUE(surface.TakeDirty().empty());
 }
 
+TEST_F(SurfaceDCTest, RememberedFillsStillClearEverythingDrawnSince) {
+  surface.RememberUniformFills();
+  Open(100, 70);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  RECT all{0, 0, 100, 70};
+  auto onlyPixel = [&](uint32_t pixel) {
+    for (uint32_t p : surface.pixels) {
+      if (p != pixel) return false;
+    }
+    return true;
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    FillRect(dc, &all, black);
+    ASSERT_TRUE(onlyPixel(0)) << "frame " << frame;
+    // Across tile borders, in a far corner, and a line that runs off the surface.
+    MoveTo(dc, static_cast<short>(5 + frame * 20), 30);
+    LineTo(dc, 70, static_cast<short>(35 + frame));
+    SetPixel(dc, 99, 69, RGB(255, 255, 255));
+    MoveTo(dc, 90, -20);
+    LineTo(dc, 120, 50);
+  }
+  FillRect(dc, &all, black);
+  EXPECT_TRUE(onlyPixel(0));
+  // Another colour, or a fill outside the remembered one, looks at everything again.
+  FillRect(dc, &all, grey);
+  EXPECT_TRUE(onlyPixel(0x808080));
+  RECT part{10, 10, 50, 40};
+  FillRect(dc, &part, black);
+  FillRect(dc, &all, black);
+  EXPECT_TRUE(onlyPixel(0));
+  DeleteObject(grey);
+}
+
 TEST_F(SurfaceDCTest, SurfaceDCWritesTheSameTrace) {
   surface.Resize(4, 4);
   win16::StringTrace trace;
