@@ -47,6 +47,14 @@ class SdlDisplayTest : public ::testing::Test {
     ASSERT_TRUE(display_) << error;
   }
 
+  // The full-screen window, up and showing a black screen.
+  void OpenShowingBlack() {
+    Open();
+    Surface screen = Screen(kScreenWidth, kScreenHeight);
+    display_->Present(screen, {RECT{0, 0, kScreenWidth, kScreenHeight}});
+    Settle();
+  }
+
   // Waits (handling nothing) so that a present the refresh limit held back goes out.
   void Settle() {
     InputEvent ignored;
@@ -120,10 +128,7 @@ TEST_F(SdlDisplayTest, FullScreenShowsOnlyTheDirtyRectangles) {
 }
 
 TEST_F(SdlDisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
-  Open();
-  Surface screen = Screen(kScreenWidth, kScreenHeight);
-  display_->Present(screen, {RECT{0, 0, 640, 480}});
-  Settle();
+  OpenShowingBlack();
   struct Case {
     const char* xdotoolKey;
     uint16_t vk;
@@ -155,10 +160,7 @@ TEST_F(SdlDisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
 }
 
 TEST_F(SdlDisplayTest, MouseMovesAndClicksInScreenCoordinatesAndTheCursorWarps) {
-  Open();
-  Surface screen = Screen(kScreenWidth, kScreenHeight);
-  display_->Present(screen, {RECT{0, 0, 640, 480}});
-  Settle();
+  OpenShowingBlack();
   ASSERT_TRUE(Xdotool({"mousemove", "200", "150"}));
   std::optional<InputEvent> move;
   while ((move = Next(InputKind::MouseMove)) && !(move->x == 200 && move->y == 150)) {
@@ -184,10 +186,7 @@ TEST_F(SdlDisplayTest, MouseMovesAndClicksInScreenCoordinatesAndTheCursorWarps) 
 }
 
 TEST_F(SdlDisplayTest, CloseRequestAndGrab) {
-  Open();
-  Surface screen = Screen(kScreenWidth, kScreenHeight);
-  display_->Present(screen, {RECT{0, 0, 640, 480}});
-  Settle();
+  OpenShowingBlack();
   auto windows = client_->MappedTopLevelWindows();
   ASSERT_EQ(windows.size(), 1u);
   client_->RequestClose(windows[0].first);
@@ -241,13 +240,8 @@ TEST_F(SdlDisplayTest, ConfigurationDialogGetsAWindowOfItsSizeAndCaption) {
   Fill(&screen, RECT{34, 32, 44, 42}, kWhite);  // the dialog's top-left corner
   display_->Present(screen, {RECT{0, 0, 640, 480}});
   Settle();
-  unsigned long dialog = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (auto& [window, title] : client_->MappedTopLevelWindows()) {
-      if (title == "Configer Vesko") dialog = window;
-    }
-    return dialog != 0;
-  }, 1s));
+  unsigned long dialog = client_->AwaitWindow("Configer Vesko", 1s);
+  ASSERT_NE(dialog, 0u);
   int w = 0;
   int h = 0;
   client_->WindowSize(dialog, &w, &h);
@@ -270,13 +264,8 @@ TEST_F(SdlDisplayTest, PreviewWindowWithFrameRateOverlay) {
   Open(options);
   EXPECT_EQ(display_->ScreenWidth(), 320);
   EXPECT_EQ(display_->ScreenHeight(), 240);
-  unsigned long preview = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (auto& [window, title] : client_->MappedTopLevelWindows()) {
-      if (title == "nightfog") preview = window;
-    }
-    return preview != 0;
-  }, 1s));
+  unsigned long preview = client_->AwaitWindow("nightfog", 1s);
+  ASSERT_NE(preview, 0u);
   Surface screen = Screen(320, 240);
   // Frames for a little over a second, so that the overlay has a rate to show.
   uint32_t end = display_->NowMs() + 1200;

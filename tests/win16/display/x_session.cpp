@@ -241,6 +241,17 @@ void XClient::PointerPosition(int* x, int* y) {
   XQueryPointer(X(display_), Root(), &root, &child, x, y, &wx, &wy, &mask);
 }
 
+unsigned long XClient::AwaitWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  unsigned long found = 0;
+  WaitUntil([&] {
+    for (auto& [window, name] : MappedTopLevelWindows()) {
+      if (name == title) found = window;
+    }
+    return found != 0;
+  }, timeout);
+  return found;
+}
+
 std::vector<std::pair<unsigned long, std::string>> XClient::MappedTopLevelWindows() {
   std::vector<std::pair<unsigned long, std::string>> result;
   Window root;

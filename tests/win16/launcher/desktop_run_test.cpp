@@ -192,13 +192,8 @@ TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm)
 
 TEST_F(DesktopRunTest, ConfigurationModeOpensItsDialogAsADesktopWindow) {
   Start({"/c"});
-  unsigned long dialog = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (auto& [window, title] : client_->MappedTopLevelWindows()) {
-      if (title == "Configer Vesko") dialog = window;
-    }
-    return dialog != 0;
-  }, 2s)) << Output();
+  unsigned long dialog = client_->AwaitWindow("Configer Vesko", 2s);
+  ASSERT_NE(dialog, 0u) << Output();
   int w = 0;
   int h = 0;
   client_->WindowSize(dialog, &w, &h);
