@@ -1,4 +1,5 @@
 // The loaded module's record and the module functions a program asks KERNEL.
+#include "win16/kernel/copy_text.h"
 #include "win16/kernel/module.h"
 
 #include <unistd.h>
@@ -57,11 +58,6 @@ short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size) {
     buffer[0] = '\0';
     return 0;
   }
-  size_t count = static_cast<size_t>(length);
-  if (count > static_cast<size_t>(size) - 1) {
-    count = static_cast<size_t>(size) - 1;
-  }
-  std::memcpy(buffer, path, count);
-  buffer[count] = '\0';
-  return static_cast<short>(count);
+  return static_cast<short>(win16::CopyTextToBuffer(
+      std::string_view(path, static_cast<size_t>(length)), buffer, static_cast<size_t>(size)));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "win16/kernel/copy_text.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/ini_document.h"
 #include "win16/kernel/kernel.h"
@@ -79,14 +80,8 @@ UINT ParseProfileInt(const std::string& text) {
 
 // A value is text: a NUL byte in the file ends it.
 short CopyTerminated(std::string_view text, LPSTR buffer, short size) {
-  size_t count = std::min(text.size(), text.find('\0'));
-  size_t room = static_cast<size_t>(size) - 1;
-  if (count > room) {
-    count = room;
-  }
-  std::memcpy(buffer, text.data(), count);
-  buffer[count] = '\0';
-  return static_cast<short>(count);
+  return static_cast<short>(
+      win16::CopyTextToBuffer(text.substr(0, text.find('\0')), buffer, static_cast<size_t>(size)));
 }
 
 // Each key terminated, the list closed by one more terminator. A list that does not

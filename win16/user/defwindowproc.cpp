@@ -1,6 +1,7 @@
 // DefWindowProc: what a window does with the messages its procedure leaves alone.
 #include <cstring>
 
+#include "win16/kernel/copy_text.h"
 #include "win16/gdi/gdi.h"
 #include "win16/user/core.h"
 
@@ -57,11 +58,7 @@ LRESULT SetCursorFromClass(Window& window, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CopyText(const Window& window, WPARAM size, LPARAM token) {
   char* buffer = static_cast<char*>(LParamToPointer(token));
-  if (buffer == nullptr || size == 0) return 0;
-  size_t count = std::min<size_t>(window.text.size(), size - 1u);
-  std::memcpy(buffer, window.text.data(), count);
-  buffer[count] = '\0';
-  return static_cast<LRESULT>(count);
+  return static_cast<LRESULT>(win16::CopyTextToBuffer(window.text, buffer, size));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "win16/kernel/copy_text.h"
 #include "win16/kernel/module.h"
 #include "win16/user/user.h"
 #include "win16/winnls/cp932.h"
@@ -207,14 +208,7 @@ short LoadString(HINSTANCE instance, UINT id, LPSTR buffer, short size) {
   }
   const StringResource* entry = FindString(instance, id);
   std::string_view text = TextOf(entry != nullptr ? entry->text : nullptr);
-  size_t count = text.size();
-  size_t room = static_cast<size_t>(size) - 1;
-  if (count > room) {
-    count = room;
-  }
-  std::memcpy(buffer, text.data(), count);
-  buffer[count] = '\0';
-  return static_cast<short>(count);
+  return static_cast<short>(win16::CopyTextToBuffer(text, buffer, static_cast<size_t>(size)));
 }
 
 LPSTR AnsiUpper(LPSTR text) { return FoldText(text, cp932::ToUpperAscii); }
