@@ -33,4 +33,5 @@ const Win16Module nightfogModule = {
     nightfogDialogCount,
     nightfogStrings,
     nightfogStringCount,
+    &nightfogLaunch,
 };

@@ -12,5 +12,8 @@ extern const DialogTemplate nightfogDialogs[nightfogDialogCount];
 inline constexpr size_t nightfogStringCount = 5;
 extern const StringResource nightfogStrings[nightfogStringCount];
 
+// What the launcher must know to run the module from the command line.
+extern const Win16LaunchDescription nightfogLaunch;
+
 // The executable module NIGHTFOG: names, exports, entry point and resources.
 extern const Win16Module nightfogModule;

@@ -1,6 +1,7 @@
 #include "saver/settings_file.h"
 
 #include "resources/resource_ids.h"
+#include "saver/setting_keys.h"
 #include "saver/settings.h"
 #include "shell/entry_point.h"
 #include "win16/windows.h"
@@ -32,13 +33,13 @@ struct SettingKey {
   WORD* value;
 };
 const SettingKey kSettingKeys[] = {
-    {"Speed", &settings::speed},
-    {"Stars", reinterpret_cast<WORD*>(&settings::stars)},
-    {"Solid Star", reinterpret_cast<WORD*>(&settings::solidStar)},
-    {"Flat Star", reinterpret_cast<WORD*>(&settings::flatStar)},
-    {"Point Star", reinterpret_cast<WORD*>(&settings::pointStar)},
-    {"Rolling Plane", reinterpret_cast<WORD*>(&settings::rollingPlane)},
-    {"Fling Stars", reinterpret_cast<WORD*>(&settings::flingStars)},
+    {kSpeedKey, &settings::speed},
+    {kStarsKey, reinterpret_cast<WORD*>(&settings::stars)},
+    {kSolidStarKey, reinterpret_cast<WORD*>(&settings::solidStar)},
+    {kFlatStarKey, reinterpret_cast<WORD*>(&settings::flatStar)},
+    {kPointStarKey, reinterpret_cast<WORD*>(&settings::pointStar)},
+    {kRollingPlaneKey, reinterpret_cast<WORD*>(&settings::rollingPlane)},
+    {kFlingStarsKey, reinterpret_cast<WORD*>(&settings::flingStars)},
 };
 
 constexpr short kNumberTextSize = 42;

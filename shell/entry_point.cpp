@@ -14,7 +14,6 @@ FARPROC previousHook = 0;
 
 namespace {
 
-constexpr LPCSTR kSaverClass = "WindowsScreenSaverClass";
 constexpr UINT kSaverClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
 constexpr WORD kSaverIcon = 100;  // named by the class, absent from the module
 constexpr LPCSTR kPenRegistration = "RegisterPenApp";

@@ -3,6 +3,9 @@
 
 #include "win16/types.h"
 
+// The class of the full-screen saver window.
+inline constexpr char kSaverClass[] = "WindowsScreenSaverClass";
+
 extern HINSTANCE saverInstance;
 extern UINT helpMessage;      // 0 when the help message could not be registered
 extern FARPROC hookInstance;  // the help hook as installed

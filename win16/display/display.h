@@ -50,7 +50,6 @@ struct InputEvent {
 enum class WaitResult {
   Event,    // *event holds the next input event
   Timeout,  // the deadline came first
-  Idle,     // nothing will ever arrive and no deadline was given (headless only)
 };
 
 class Display {
@@ -64,7 +63,8 @@ class Display {
   virtual uint32_t NowMs() = 0;
 
   // Waits for the next input event until deadlineMs (or without limit). The headless
-  // display jumps its clock instead of sleeping.
+  // display jumps its clock instead of sleeping, and ends the process (status 2) when
+  // asked to wait without limit once its script is over.
   virtual WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) = 0;
 
   // Shows the composed screen; dirty lists the rectangles that changed since the last call.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "win16/kernel/launch_description.h"
 #include "win16/types.h"
 #include "win16/user/resource.h"
 
@@ -19,6 +20,7 @@ struct Win16Module {
   size_t dialogCount;
   const StringResource* strings;
   size_t stringCount;
+  const Win16LaunchDescription* launch;  // null: a program with nothing to tell the launcher
 };
 
 namespace win16 {

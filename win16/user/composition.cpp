@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "win16/user/core.h"
-#include "win16/user/launch_hooks.h"
 #include "win16/user/rect_util.h"
 
 namespace win16::user {
@@ -131,12 +130,3 @@ const Surface& ComposedScreen() { return Screen().screen; }
 void ResetComposition() { Screen() = Compositor{}; }
 
 }  // namespace win16::user
-
-namespace win16 {
-
-const Surface& CurrentScreen() {
-  user::PresentChanges();
-  return user::ComposedScreen();
-}
-
-}  // namespace win16

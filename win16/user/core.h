@@ -9,6 +9,10 @@
 #include "win16/display/display.h"
 #include "win16/user/window_internal.h"
 
+namespace win16 {
+class GdiTrace;
+}
+
 namespace win16::user {
 
 // window_manager.cpp: the handle table and the z-order.
@@ -23,7 +27,6 @@ const WindowClass* FindClass(LPCSTR nameOrAtom);
 void ResetClasses();
 
 // window.cpp
-HWND SaverWindowHandle();
 void ResetWindows();  // destroys every window
 
 // activation.cpp
@@ -51,6 +54,14 @@ bool PresentChanges();
 // The screen as last composed.
 const Surface& ComposedScreen();
 void ResetComposition();
+
+// launch_hooks.cpp: where the core meets the launcher's hooks.
+GdiTrace* TraceOf(const Window& window);  // null when the window's DCs are not traced
+void ReportDispatched(const MSG& msg);
+std::optional<uint32_t> RunDeadline();
+bool RunDeadlineIfDue();  // runs the deadline's action when due; true if it did
+// The last visible top-level window is about to go: presents the screen and tells the hook.
+void ReportLastWindowLeaving();
 
 // timer.cpp
 bool NextTimerMessage(MSG* msg, HWND filter, bool remove);

@@ -1,6 +1,6 @@
-// What the launcher needs of USER to run a program headless: the trace of the saver
-// window, the end of a run after a number of frames or at a time, and the moment to
-// take the final snapshot.
+// What the launcher needs of USER to run a program from the command line: the trace of
+// the windows of one class, the end of a run after a number of ticks or at a time, and
+// the moment to take the final snapshot. All of it is implemented in launch_hooks.cpp.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,9 @@
 
 namespace win16 {
 
-// Every device context of the saver window (the first top-level window the program
-// creates from a class of its own) writes to this trace; null for none.
-void SetSaverWindowTrace(GdiTrace* trace);
-GdiTrace* SaverWindowTrace();
-HWND SaverWindow();
+// Every client-area device context of a window of this class (names compare ignoring
+// case, as class names do) writes to this trace; a null trace or class for none.
+void SetClassTrace(LPCSTR className, GdiTrace* trace);
 
 // Called after every DispatchMessage, once the procedure returned and the screen
 // was presented.

@@ -1,11 +1,8 @@
 // The message queue and loop: PostMessage, SendMessage, GetMessage, PeekMessage,
 // DispatchMessage, PostQuitMessage.
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 #include "win16/user/core.h"
-#include "win16/user/launch_hooks.h"
 
 namespace win16::user {
 namespace {
@@ -16,20 +13,9 @@ struct Queue {
   short quitCode = 0;
 };
 
-struct RunHooks {
-  std::function<void(const MSG&)> dispatchObserver;
-  std::optional<uint32_t> deadline;
-  std::function<void()> deadlineAction;
-};
-
 Queue& TheQueue() {
   static Queue queue;
   return queue;
-}
-
-RunHooks& Hooks() {
-  static RunHooks hooks;
-  return hooks;
 }
 
 bool Matches(const MSG& msg, HWND filter, UINT first, UINT last) {
@@ -66,28 +52,11 @@ bool TakeWaitingInput() {
   return true;
 }
 
-bool RunDeadlineIfDue() {
-  RunHooks& hooks = Hooks();
-  if (!hooks.deadline || CurrentDisplay().NowMs() < *hooks.deadline) return false;
-  hooks.deadline.reset();
-  std::function<void()> action = std::move(hooks.deadlineAction);
-  hooks.deadlineAction = nullptr;
-  if (action) action();
-  return true;
-}
-
 std::optional<uint32_t> NextWakeUp() {
   std::optional<uint32_t> wake = NextTimerDue();
-  const auto& deadline = Hooks().deadline;
+  std::optional<uint32_t> deadline = RunDeadline();
   if (deadline && (!wake || *deadline < *wake)) wake = deadline;
   return wake;
-}
-
-[[noreturn]] void EndWithNothingToWaitFor() {
-  std::fprintf(stderr,
-               "nightfog: the message loop waits, but no timer is set and no script "
-               "event is left\n");
-  std::exit(2);
 }
 
 // Windows' order: posted messages, quit, input, paint, timers; then wait.
@@ -102,14 +71,8 @@ bool FetchMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove, boo
     PresentChanges();
     if (!wait) return false;
     InputEvent event{};
-    switch (CurrentDisplay().WaitEvent(&event, NextWakeUp())) {
-      case WaitResult::Event:
-        TranslateInput(event);
-        break;
-      case WaitResult::Timeout:
-        break;
-      case WaitResult::Idle:
-        EndWithNothingToWaitFor();
+    if (CurrentDisplay().WaitEvent(&event, NextWakeUp()) == WaitResult::Event) {
+      TranslateInput(event);
     }
   }
 }
@@ -139,25 +102,6 @@ void PurgeMessagesOf(HWND window) {
 void ResetQueue() { TheQueue() = Queue{}; }
 
 }  // namespace win16::user
-
-namespace win16 {
-
-void SetDispatchObserver(std::function<void(const MSG&)> observer) {
-  user::Hooks().dispatchObserver = std::move(observer);
-}
-
-void SetRunDeadline(uint32_t deadlineMs, std::function<void()> action) {
-  user::Hooks().deadline = deadlineMs;
-  user::Hooks().deadlineAction = std::move(action);
-}
-
-void ResetLaunchHooks() {
-  user::Hooks() = user::RunHooks{};
-  SetSaverWindowTrace(nullptr);
-  SetLastWindowLeavingHook(nullptr);
-}
-
-}  // namespace win16
 
 using namespace win16::user;
 
@@ -189,10 +133,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   }
   PresentChanges();
-  if (Hooks().dispatchObserver) {
-    auto observer = Hooks().dispatchObserver;
-    observer(*msg);
-  }
+  ReportDispatched(*msg);
   return result;
 }
 

@@ -7,6 +7,9 @@
 // Window classes and windows
 ATOM RegisterClass(const WNDCLASS* wndClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
+short GetClassName(HWND window, LPSTR buffer, short size);
+// The topmost top-level window of that class (null: any) and title (null: any).
+HWND FindWindow(LPCSTR className, LPCSTR windowName);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x,
                     short y, short width, short height, HWND parent, HMENU menu,
                     HINSTANCE instance, LPVOID param);

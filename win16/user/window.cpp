@@ -3,7 +3,6 @@
 
 #include "win16/gdi/gdi.h"
 #include "win16/user/core.h"
-#include "win16/user/launch_hooks.h"
 #include "win16/user/rect_util.h"
 
 namespace win16::user {
@@ -11,17 +10,10 @@ namespace {
 
 constexpr uint32_t kNewSurfaceColour = 0xFFFFFF;
 
-struct SaverWindowChoice {
-  bool chosen = false;
-  bool anyShown = false;  // a top-level window has been shown
-  HWND handle = 0;
-  GdiTrace* trace = nullptr;
-  std::function<void()> lastWindowLeaving;
-};
-
-SaverWindowChoice& Saver() {
-  static SaverWindowChoice choice;
-  return choice;
+// Whether a top-level window has been shown yet: the display hears of the first one.
+bool& AnyShown() {
+  static bool shown = false;
+  return shown;
 }
 
 bool IsLastShownTopLevel(const Window& window) {
@@ -34,10 +26,7 @@ bool IsLastShownTopLevel(const Window& window) {
 }
 
 void ReportScreenEmptying(const Window& window) {
-  if (IsLastShownTopLevel(window) && Saver().lastWindowLeaving) {
-    PresentChanges();
-    Saver().lastWindowLeaving();
-  }
+  if (IsLastShownTopLevel(window)) ReportLastWindowLeaving();
 }
 
 RECT WindowRectOnScreen(const Window& window) {
@@ -77,8 +66,8 @@ void Show(Window& window, bool activate) {
     if (LookUpWindow(handle) == nullptr) return;
     window.style |= WS_VISIBLE;
     if (!window.IsChild()) {
-      if (!Saver().anyShown) {
-        Saver().anyShown = true;
+      if (!AnyShown()) {
+        AnyShown() = true;
         CurrentDisplay().FirstWindowShown(window.rect, window.text.c_str(), window.style);
       }
       DamageScreen(window.rect);
@@ -118,7 +107,6 @@ void DestroyTree(HWND handle) {
   if (LookUpWindow(handle) != nullptr) SendMessage(handle, WM_NCDESTROY, 0, 0);
   KillTimersOf(handle);
   PurgeMessagesOf(handle);
-  if (Saver().handle == handle) Saver().handle = 0;
   RemoveWindow(handle);
 }
 
@@ -150,30 +138,15 @@ HWND ChildFromPoint(Window& parent, POINT screenPoint) {
 
 }  // namespace
 
-HWND SaverWindowHandle() { return Saver().handle; }
-
 void ResetWindows() {
   std::vector<HWND> tops = TopLevelZOrder();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
   for (HWND handle : AllWindows()) DestroyWindow(handle);
   ResetWindowTable();
-  Saver().chosen = false;
-  Saver().anyShown = false;
-  Saver().handle = 0;
+  AnyShown() = false;
 }
 
 }  // namespace win16::user
-
-namespace win16 {
-
-void SetSaverWindowTrace(GdiTrace* trace) { user::Saver().trace = trace; }
-GdiTrace* SaverWindowTrace() { return user::Saver().trace; }
-HWND SaverWindow() { return user::Saver().handle; }
-void SetLastWindowLeavingHook(std::function<void()> hook) {
-  user::Saver().lastWindowLeaving = std::move(hook);
-}
-
-}  // namespace win16
 
 using namespace win16::user;
 
@@ -213,10 +186,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   } else {
     MutableZOrder().push_back(handle);
     BringToTop(window);
-    if (!Saver().chosen && !windowClass->system) {
-      Saver().chosen = true;
-      Saver().handle = handle;
-    }
   }
 
   CREATESTRUCT create{param, instance, menu, parent, height, width, y, x,

@@ -1,8 +1,10 @@
-// Window classes: RegisterClass, UnregisterClass and the layer's own classes.
+// Window classes: RegisterClass, UnregisterClass, the layer's own classes, and the
+// look-ups of windows by class: GetClassName, FindWindow.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "win16/kernel/copy_text.h"
 #include "win16/user/core.h"
 
 namespace win16::user {
@@ -93,4 +95,25 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
     }
   }
   return FALSE;
+}
+
+short GetClassName(HWND handle, LPSTR buffer, short size) {
+  const Window* window = LookUpWindow(handle);
+  if (window == nullptr || window->windowClass == nullptr || size <= 0) return 0;
+  return static_cast<short>(
+      win16::CopyTextToBuffer(window->windowClass->name, buffer, static_cast<size_t>(size)));
+}
+
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+  const WindowClass* wanted = className != nullptr ? FindClass(className) : nullptr;
+  if (className != nullptr && wanted == nullptr) return 0;
+  std::vector<HWND> tops = TopLevelZOrder();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    const Window* window = LookUpWindow(*it);
+    if (window == nullptr || window->destroying) continue;
+    if (wanted != nullptr && window->windowClass != wanted) continue;
+    if (windowName != nullptr && window->text != windowName) continue;
+    return window->handle;
+  }
+  return 0;
 }

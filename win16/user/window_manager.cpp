@@ -4,7 +4,6 @@
 
 #include "win16/gdi/trace.h"
 #include "win16/user/core.h"
-#include "win16/user/launch_hooks.h"
 #include "win16/user/rect_util.h"
 
 namespace win16::user {
@@ -172,8 +171,7 @@ HDC CreateClientDC(const Window& window, const RECT* clipInClient) {
   if (clipInClient != nullptr) {
     clip = Intersect(clip, Offset(*clipInClient, client.left, client.top));
   }
-  GdiTrace* trace = window.handle == SaverWindowHandle() ? SaverWindowTrace() : nullptr;
-  return CreateSurfaceDC(top.surface.get(), POINT{client.left, client.top}, clip, trace);
+  return CreateSurfaceDC(top.surface.get(), POINT{client.left, client.top}, clip, TraceOf(window));
 }
 
 HDC CreateWindowDC(const Window& window) {

@@ -112,7 +112,8 @@ TEST(HeadlessDisplay, TheClockJumpsOnlyWhenTheLoopReallyWaits) {
   EXPECT_EQ(display.NowMs(), 60u);
   EXPECT_EQ(display.WaitEvent(&e, 100u), WaitResult::Event) << "an event due with the timer comes first";
   EXPECT_EQ(display.NowMs(), 100u);
-  EXPECT_EQ(display.WaitEvent(&e, std::nullopt), WaitResult::Idle);
+  EXPECT_EXIT(display.WaitEvent(&e, std::nullopt), testing::ExitedWithCode(2),
+              "no timer is set and no script event is left");
 }
 
 TEST(HeadlessDisplay, SnapshotsWaitUntilEverythingDueIsDone) {

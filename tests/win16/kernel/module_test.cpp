@@ -8,7 +8,7 @@
 namespace {
 
 const Win16Module kModule = {"NIGHTFOG", "SCRNSAVE : Vesko(small)", nullptr, 0, nullptr,
-                             nullptr,    0,                         nullptr, 0};
+                             nullptr,    0,                         nullptr, 0, nullptr};
 
 TEST(ModuleRecord, AnswersOnlyForTheRegisteredInstance) {
   HINSTANCE instance = win16::RegisterLoadedModule(kModule);

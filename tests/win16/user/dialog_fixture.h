@@ -143,7 +143,7 @@ class DialogTest : public UserTest {
     dialogProc = MakeProcInstance(RecordingDialogProc, instance);
   }
 
-  Win16Module module_{"DLGTEST", "dialog tests", nullptr, 0, nullptr, nullptr, 0, nullptr, 0};
+  Win16Module module_{"DLGTEST", "dialog tests", nullptr, 0, nullptr, nullptr, 0, nullptr, 0, nullptr};
 };
 
 }  // namespace nightfog_test

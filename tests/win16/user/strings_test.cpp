@@ -14,7 +14,7 @@ const StringResource kStrings[] = {
     {1007, "ScreenSaver.Vesko"},
 };
 const Win16Module kModule = {"NIGHTFOG", "SCRNSAVE : Vesko(small)", nullptr, 0, nullptr,
-                             nullptr,    0,                         kStrings, 3};
+                             nullptr,    0,                         kStrings, 3, nullptr};
 
 class LoadStringTest : public ::testing::Test {
  protected:

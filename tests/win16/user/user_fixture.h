@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,7 +131,7 @@ class UserTest : public ::testing::Test {
 namespace nightfog_test {
 
 // A display whose clock and input the test drives directly: events are handed out in
-// order, a wait with a deadline jumps the clock there, a wait without one is idle.
+// order, a wait with a deadline jumps the clock there, a wait without one fails the test.
 class ScriptedDisplay : public win16::Display {
  public:
   int16_t ScreenWidth() const override { return width; }
@@ -142,7 +143,10 @@ class ScriptedDisplay : public win16::Display {
       events.erase(events.begin());
       return win16::WaitResult::Event;
     }
-    if (!deadline) return win16::WaitResult::Idle;
+    if (!deadline) {
+      ADD_FAILURE() << "the message loop waits for ever";
+      std::abort();
+    }
     if (*deadline > clockMs) clockMs = *deadline;
     return win16::WaitResult::Timeout;
   }

@@ -1,7 +1,9 @@
 #include "win16/display/headless/headless_display.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "win16/gdi/png.h"
@@ -43,6 +45,14 @@ KeyStroke StrokeOf(unsigned char c) {
   return {kVkProcessKey, false};
 }
 
+// A wait without a deadline when the script is over would never end: the run is stuck.
+[[noreturn]] void EndWithNothingToWaitFor() {
+  std::fprintf(stderr,
+               "%s: the message loop waits, but no timer is set and no script event is left\n",
+               program_invocation_short_name);
+  std::exit(2);
+}
+
 }  // namespace
 
 HeadlessDisplay::HeadlessDisplay(int16_t width, int16_t height, headless::Script script)
@@ -82,7 +92,7 @@ WaitResult HeadlessDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t>
       clockMs_ = std::max(clockMs_, *deadlineMs);
       return WaitResult::Timeout;
     }
-    return WaitResult::Idle;
+    EndWithNothingToWaitFor();
   }
 }
 

@@ -1,0 +1,78 @@
+// What the launcher must know to run this module from the command line: the flags that
+// override its settings for a run, its frame timer and window class, and the switch that
+// makes a full-screen run hold the input (the password gate).
+#include <cstdint>
+#include <iterator>
+
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+#include "saver/saver_proc.h"
+#include "saver/setting_keys.h"
+#include "shell/entry_point.h"
+
+namespace {
+
+constexpr long kMaxInterval = 65535;  // the setting is a 16-bit word
+constexpr long kMicrosecondsPerMillisecond = 1000;
+
+const SettingChoice kModels[] = {
+    {"fling", {{kFlingStarsKey, "1"}, {kRollingPlaneKey, "0"}}},
+    {"rolling", {{kRollingPlaneKey, "1"}, {kFlingStarsKey, "0"}}},
+};
+
+const SettingFlag kSettingFlags[] = {
+    {.name = "delay",
+     .argument = "MICROSECONDS",
+     .help = "the frame interval as hacks give it (\"Speed\" in microseconds)",
+     .writes = {{kSpeedKey, nullptr}},
+     .minimum = 0,
+     .maximum = (kMaxInterval + 1) * kMicrosecondsPerMillisecond - 1,
+     .divisor = kMicrosecondsPerMillisecond},
+    {.name = "speed",
+     .argument = "MS",
+     .help = "for this run: \"Speed\", the frame interval (default 50)",
+     .writes = {{kSpeedKey, nullptr}},
+     .minimum = 0,
+     .maximum = kMaxInterval},
+    {.name = "stars",
+     .argument = "N",
+     .help = "for this run: \"Stars\", the number of objects (default 3)",
+     .writes = {{kStarsKey, nullptr}},
+     .minimum = INT16_MIN,
+     .maximum = INT16_MAX},
+    {.name = "model",
+     .argument = "fling|rolling",
+     .help = "for this run: \"Fling Stars\" (the default) or \"Rolling Plane\"",
+     .writes = {},
+     .choices = kModels,
+     .choiceCount = std::size(kModels)},
+    {.name = "solid", .argument = nullptr, .help = "for this run: balls (\"Solid Star\" 1)",
+     .writes = {{kSolidStarKey, "1"}}},
+    {.name = "no-solid", .argument = nullptr, .help = "for this run: no balls (the default)",
+     .writes = {{kSolidStarKey, "0"}}},
+    {.name = "flat", .argument = nullptr,
+     .help = "for this run: five-pointed stars (\"Flat Star\" 1, the default)",
+     .writes = {{kFlatStarKey, "1"}}},
+    {.name = "no-flat", .argument = nullptr, .help = "for this run: no five-pointed stars",
+     .writes = {{kFlatStarKey, "0"}}},
+    {.name = "point", .argument = nullptr,
+     .help = "for this run: point stars (\"Point Star\" 1, the default)",
+     .writes = {{kPointStarKey, "1"}}},
+    {.name = "no-point", .argument = nullptr, .help = "for this run: no point stars",
+     .writes = {{kPointStarKey, "0"}}},
+};
+
+}  // namespace
+
+const Win16LaunchDescription nightfogLaunch = {
+    NIGHTFOG_VERSION,
+    "/s runs the saver, /c or nothing shows its settings",
+    "/s",
+    kSaverClass,
+    kFrameTimerId,
+    IDS_SETTINGS_FILE,
+    IDS_SETTINGS_SECTION,
+    kSettingFlags,
+    std::size(kSettingFlags),
+    IDS_PASSWORD_SWITCH,
+};
