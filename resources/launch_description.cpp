@@ -67,7 +67,10 @@ const SettingFlag kSettingFlags[] = {
 const Win16LaunchDescription nightfogLaunch = {
     NIGHTFOG_VERSION,
     "/s runs the saver, /c or nothing shows its settings",
-    "/s",
+    kRunCommands,
+    std::size(kRunCommands),
+    kConfigureCommands,
+    std::size(kConfigureCommands),
     kSaverClass,
     kFrameTimerId,
     IDS_SETTINGS_FILE,

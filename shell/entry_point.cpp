@@ -19,11 +19,6 @@ constexpr WORD kSaverIcon = 100;  // named by the class, absent from the module
 constexpr LPCSTR kPenRegistration = "RegisterPenApp";
 constexpr WORD kPenRegisterFlags = 1;
 
-// Command lines that run the saver, and those that configure it owned by the active
-// window; both compared whole, ignoring case.
-constexpr LPCSTR kRunCommands[] = {"/s", "-s", "s"};
-constexpr LPCSTR kConfigureCommands[] = {"/c", "-c", "c"};
-
 template <size_t N>
 bool MatchesAny(LPCSTR commandLine, const LPCSTR (&commands)[N]) {
   for (LPCSTR command : commands) {

@@ -6,6 +6,11 @@
 // The class of the full-screen saver window.
 inline constexpr char kSaverClass[] = "WindowsScreenSaverClass";
 
+// Command lines that run the saver, and those that configure it owned by the active
+// window; both compared whole, ignoring case.
+inline constexpr LPCSTR kRunCommands[] = {"/s", "-s", "s"};
+inline constexpr LPCSTR kConfigureCommands[] = {"/c", "-c", "c"};
+
 extern HINSTANCE saverInstance;
 extern UINT helpMessage;      // 0 when the help message could not be registered
 extern FARPROC hookInstance;  // the help hook as installed

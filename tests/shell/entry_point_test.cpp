@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/shell/nightfog_process.h"
 
@@ -93,6 +94,48 @@ TEST(EntryPoint, LauncherErrorsEndWithStatusTwo) {
   RunResult unanswered = RunNightfog(sandbox, {.commandLine = "/c"});
   EXPECT_EQ(unanswered.status, kLauncherErrorStatus) << unanswered.errorOutput;
   EXPECT_FALSE(sandbox.ReadSettings().has_value());
+}
+
+// A habitual hack flag, before or after the others, still runs the saver: never the
+// dialog, which would wait for a user who is not there.
+TEST(EntryPoint, HackFlagsOfEveryDaemonRunTheSaver) {
+  const std::vector<std::vector<std::string>> kFlags = {
+      {"-mono", "-root"},
+      {"-root", "-mono"},
+      {"--mono", "--root"},
+      {"-install", "-noinstall", "-visual", "default", "-pair", "-sync", "-root"},
+      {"--visual=default", "--install", "--pair", "--root"},
+      {"--delay=20000", "--fps", "--no-fps", "--root"},
+      {"-window", "-geometry", "300x200+10+10"},
+      {"-mono", "-s"},
+  };
+  for (const std::vector<std::string>& flags : kFlags) {
+    Sandbox sandbox;
+    RunResult run = RunNightfog(sandbox, {.frames = 2, .launcherOptions = flags});
+    ASSERT_TRUE(run.exited) << flags[0] << "\n" << run.errorOutput;
+    EXPECT_EQ(run.status, kSaverStatus) << flags[0] << "\n" << run.errorOutput;
+    EXPECT_EQ(run.Frames(), 2) << flags[0];
+  }
+}
+
+TEST(EntryPoint, HelpVersionAndUnknownOptionsAnswerAsEveryProgramDoes) {
+  Sandbox sandbox;
+  for (const char* help : {"-h", "--help"}) {
+    RunResult run = RunNightfog(sandbox, {.trace = false, .launcherOptions = {help}});
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_EQ(run.output.rfind("usage: nightfog [OPTION]... [COMMAND LINE]\n", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("\n  --speed MS "), std::string::npos) << "the program's flags too";
+  }
+  RunResult version = RunNightfog(sandbox, {.trace = false, .launcherOptions = {"--version"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "nightfog " NIGHTFOG_VERSION "\n");
+
+  RunResult unknown = RunNightfog(sandbox, {.script = kCancelDialog, .launcherOptions = {"-bogus", "-root"}});
+  EXPECT_EQ(unknown.status, kLauncherErrorStatus);
+  EXPECT_EQ(unknown.errorOutput,
+            "nightfog: unknown option -bogus\nusage: nightfog [OPTION]... [COMMAND LINE]\n"
+            "(nightfog --help lists the options)\n");
+  EXPECT_EQ(unknown.trace, "") << "nothing ran, no dialog either";
 }
 
 // The scene of the largest star count needs far more memory than the run is given.

@@ -162,6 +162,7 @@ RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options, pid_
   RunResult result;
   result.exited = ending.exited;
   result.status = ending.status;
+  result.output = ReadFile(OutputPath(sandbox, options, "out.txt"));
   result.errorOutput = ReadFile(OutputPath(sandbox, options, "err.txt"));
   result.trace = ReadFile(OutputPath(sandbox, options, "trace.txt"));
   return result;

@@ -43,6 +43,7 @@ struct RunOptions {
 struct RunResult {
   bool exited = false;  // false: killed by a signal or by the time limit
   int status = -1;
+  std::string output;
   std::string errorOutput;
   std::string trace;
 

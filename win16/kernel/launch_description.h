@@ -40,8 +40,13 @@ struct SettingFlag {
 struct Win16LaunchDescription {
   LPCSTR version;          // what --version prints after the program's name
   LPCSTR commandLineHelp;  // what --help says of the program's command line
-  // The command line of a run in a window of its own (hack mode, -window) when none is given.
-  LPCSTR runCommandLine;
+  // The program's command words (compared ignoring case): those that begin with a dash
+  // are never taken for options. The first run command is the command line of a run in
+  // a window of its own (hack mode, -window) when none is given.
+  const LPCSTR* runCommands;
+  size_t runCommandCount;
+  const LPCSTR* configureCommands;
+  size_t configureCommandCount;
   // The program's main window class: --trace records the drawing of its windows, --frames
   // counts the ticks of timer frameTimerId in them, and the end of a run destroys them.
   LPCSTR mainWindowClass;

@@ -1,36 +1,18 @@
 #include "win16/launcher/desktop_launch.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "win16/display/recording_display.h"
 #include "win16/display/sdl/foreign_window.h"
 #include "win16/display/sdl/sdl_display.h"
 #include "win16/display/sdl/termination_signals.h"
-#include "win16/kernel/config.h"
-#include "win16/kernel/kernel.h"
 #include "win16/launcher/launch_options.h"
 
 namespace win16::launcher {
 namespace {
 
-// The section of the saver's settings, whose keys the setting flags stand for.
-constexpr const char* kSettingsSection = "ScreenSaver.Vesko";
-constexpr const char* kSettingsFile = "control.ini";
-constexpr const char* kPasswordSwitch = "PWProtected";
-constexpr const char* kHeadlessHint =
-    "run headless: nightfog --headless [--frames N] [--snapshot FILE.png] /s";
-// What -window gives, as hacks run in a window of their own.
-constexpr int16_t kHackWindowWidth = 640;
-constexpr int16_t kHackWindowHeight = 480;
-constexpr long kMicrosecondsPerMillisecond = 1000;
-
-template <typename Number>
-bool ParseNumber(const std::string& text, Number* value) {
-  const char* end = text.data() + text.size();
-  auto result = std::from_chars(text.data(), end, *value);
-  return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
+// What -window gives without -geometry, as hacks run in a window of their own.
+constexpr Size kOwnWindowSize{640, 480};
 
 // As strtoul(s, 0, 0) reads it: decimal, 0x hexadecimal or 0 octal; the whole text.
 std::optional<unsigned long> ParseWindowId(const std::string& text) {
@@ -41,32 +23,20 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
   return id;
 }
 
-void Set(LaunchOptions& o, const char* key, const std::string& value) {
-  o.desktop.settings.emplace_back(key, value);
-}
-
-bool TakeSwitch(LaunchOptions& o, const char* key, bool on) {
-  Set(o, key, on ? "1" : "0");
-  return true;
-}
-
 }  // namespace
 
-bool TakePreviewWindow(LaunchOptions& o, const std::string& text, std::string* why) {
-  size_t x = text.find('x');
-  int16_t width = 0;
-  int16_t height = 0;
-  if (x == std::string::npos || !ParseNumber(text.substr(0, x), &width) ||
-      !ParseNumber(text.substr(x + 1), &height) || width <= 0 || height <= 0) {
-    *why = "expects WIDTHxHEIGHT, such as 800x600";
-    return false;
-  }
-  o.desktop.previewSize = std::make_pair(width, height);
+bool TakeWindowOfItsOwn(LaunchOptions& o, const std::string&, std::string*) {
+  o.desktop.windowOfItsOwn = true;
   return true;
 }
 
-bool TakeHackWindowOfItsOwn(LaunchOptions& o, const std::string&, std::string*) {
-  o.desktop.previewSize = std::make_pair(kHackWindowWidth, kHackWindowHeight);
+bool TakeGeometry(LaunchOptions& o, const std::string& text, std::string* why) {
+  std::optional<Geometry> geometry = ParseGeometry(text);
+  if (!geometry) {
+    *why = "expects WIDTHxHEIGHT+X+Y, such as 800x600+10+10";
+    return false;
+  }
+  o.desktop.geometry = geometry;
   return true;
 }
 
@@ -90,97 +60,64 @@ bool TakeFrameRate(LaunchOptions& o, const std::string&, std::string*) {
   return true;
 }
 
-bool TakeDelay(LaunchOptions& o, const std::string& text, std::string* why) {
-  long microseconds = 0;
-  if (!ParseNumber(text, &microseconds) || microseconds < 0 ||
-      microseconds / kMicrosecondsPerMillisecond > UINT16_MAX) {
-    *why = "expects microseconds between frames, such as 50000";
-    return false;
-  }
-  Set(o, "Speed", std::to_string(microseconds / kMicrosecondsPerMillisecond));
+bool TakeNoFrameRate(LaunchOptions& o, const std::string&, std::string*) {
+  o.desktop.showFrameRate = false;
   return true;
 }
 
-bool TakeSpeed(LaunchOptions& o, const std::string& text, std::string* why) {
-  uint16_t ms = 0;
-  if (!ParseNumber(text, &ms)) {
-    *why = "expects milliseconds between frames, 0 to 65535";
+bool TakeXDisplay(LaunchOptions& o, const std::string& name, std::string* why) {
+  if (name.empty()) {
+    *why = "expects the name of an X display, such as :0";
     return false;
   }
-  Set(o, "Speed", text);
+  o.desktop.xDisplay = name;
   return true;
 }
-
-bool TakeStars(LaunchOptions& o, const std::string& text, std::string* why) {
-  int16_t stars = 0;
-  if (!ParseNumber(text, &stars)) {
-    *why = "expects a number of objects, such as 3";
-    return false;
-  }
-  Set(o, "Stars", text);
-  return true;
-}
-
-bool TakeModel(LaunchOptions& o, const std::string& text, std::string* why) {
-  if (text != "fling" && text != "rolling") {
-    *why = "expects fling or rolling";
-    return false;
-  }
-  bool rolling = text == "rolling";
-  TakeSwitch(o, "Rolling Plane", rolling);
-  return TakeSwitch(o, "Fling Stars", !rolling);
-}
-
-bool TakeSolid(LaunchOptions& o, const std::string&, std::string*) { return TakeSwitch(o, "Solid Star", true); }
-bool TakeNoSolid(LaunchOptions& o, const std::string&, std::string*) { return TakeSwitch(o, "Solid Star", false); }
-bool TakeFlat(LaunchOptions& o, const std::string&, std::string*) { return TakeSwitch(o, "Flat Star", true); }
-bool TakeNoFlat(LaunchOptions& o, const std::string&, std::string*) { return TakeSwitch(o, "Flat Star", false); }
-bool TakePoint(LaunchOptions& o, const std::string&, std::string*) { return TakeSwitch(o, "Point Star", true); }
-bool TakeNoPoint(LaunchOptions& o, const std::string&, std::string*) { return TakeSwitch(o, "Point Star", false); }
 
 bool TakeGif(LaunchOptions& o, const std::string& path, std::string*) {
   o.desktop.gifPath = path;
   return true;
 }
 
-void SettleDesktopOptions(LaunchOptions* options) {
+bool TakeIgnored(LaunchOptions&, const std::string&, std::string*) { return true; }
+
+void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
   DesktopOptions& desktop = options->desktop;
   if (!desktop.hackWindow) {
     if (const char* fromDaemon = std::getenv("XSCREENSAVER_WINDOW")) {
       desktop.hackWindow = ParseWindowId(fromDaemon);
     }
   }
-  bool windowOfItsOwn = desktop.HackMode() || desktop.previewSize.has_value();
-  if (windowOfItsOwn && options->commandLine.empty()) options->commandLine = "/s";
-}
-
-void ApplySettingFlags(const DesktopOptions& desktop) {
-  for (const auto& [key, value] : desktop.settings) SetProfileOverride(kSettingsSection, key, value);
-}
-
-void GrabWhenPasswordProtected(const LaunchOptions& options) {
-  const DesktopOptions& desktop = options.desktop;
-  if (options.headless || desktop.HackMode() || desktop.previewSize) return;
-  if (GetPrivateProfileInt(kSettingsSection, kPasswordSwitch, 0, kSettingsFile) != 0) {
-    CurrentDisplay().SetGrab(true);
+  bool windowOfItsOwn = desktop.HackMode() || desktop.InAWindow();
+  if (windowOfItsOwn && options->commandLine.empty() && runCommand != nullptr) {
+    options->commandLine = runCommand;
   }
 }
 
-std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, std::string* error) {
+std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
+                                            const std::string& headlessHint,
+                                            std::string* error) {
   SdlDisplayOptions sdl;
   sdl.showFrameRate = desktop.showFrameRate;
+  sdl.xDisplay = desktop.xDisplay;
   if (desktop.HackMode()) {
     sdl.placement = SdlDisplayOptions::Placement::ForeignWindow;
     sdl.foreignWindow = desktop.hackWindow.value_or(ForeignWindow::kRootWindow);
-  } else if (desktop.previewSize) {
+  } else if (desktop.InAWindow()) {
     sdl.placement = SdlDisplayOptions::Placement::Window;
-    sdl.width = desktop.previewSize->first;
-    sdl.height = desktop.previewSize->second;
+    Size size = kOwnWindowSize;
+    if (desktop.geometry) {
+      size = desktop.geometry->size.value_or(kOwnWindowSize);
+      sdl.windowPosition = desktop.geometry->position;
+    }
+    sdl.width = size.first;
+    sdl.height = size.second;
   }
   std::string why;
   std::unique_ptr<Display> display = OpenSdlDisplay(sdl, &why);
   if (!display) {
-    *error = (desktop.HackMode() ? why : std::string("no display found")) + "; " + kHeadlessHint;
+    bool named = desktop.HackMode() || !desktop.xDisplay.empty();
+    *error = (named ? why : std::string("no display found")) + "; " + headlessHint;
   }
   return display;
 }

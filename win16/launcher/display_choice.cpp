@@ -5,7 +5,8 @@
 
 namespace win16::launcher {
 
-std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, std::string* error) {
+std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, const std::string& headlessHint,
+                                     std::string* error) {
   std::unique_ptr<Display> display;
   if (options.headless) {
     headless::Script script;
@@ -14,7 +15,7 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, std::string* 
     }
     display = std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script));
   } else {
-    display = OpenDesktopDisplay(options.desktop, error);
+    display = OpenDesktopDisplay(options.desktop, headlessHint, error);
   }
   if (display == nullptr) return nullptr;
   return WithRecording(std::move(display), options.desktop, error);

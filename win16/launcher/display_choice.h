@@ -10,6 +10,8 @@
 namespace win16::launcher {
 
 // Null with a message when no display can be had; the run then ends with status 2.
-std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, std::string* error);
+// headlessHint tells how to run without a desktop.
+std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, const std::string& headlessHint,
+                                     std::string* error);
 
 }  // namespace win16::launcher

@@ -1,20 +1,27 @@
-// The launcher's options: the words starting with "--" before the first other word (and
-// the single-dash words of the table, the options screen-saver daemons give their hacks).
-// Each option is one row of a table (name, argument, help, how it is taken), so that
-// adding one is adding a row and, where it needs one, a field.
+// The launcher's options. Each is one row of a table (name, argument, help, how it is
+// taken) that the parser, --help and the man page's list share; the program's module
+// adds its setting flags. Every option may be spelt with one dash or two, its value
+// given as the next word or after "=". The words that are not options (and the
+// program's own command words, such as "-s") form the program's command line.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "win16/kernel/launch_description.h"
 #include "win16/launcher/desktop_launch.h"
 
 namespace win16::launcher {
 
+// Keys of the program's settings section with the values the flags give, in order.
+using SettingValues = std::vector<std::pair<std::string, std::string>>;
+
 struct LaunchOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   int16_t width = 640;
   int16_t height = 480;
@@ -25,23 +32,29 @@ struct LaunchOptions {
   std::string scriptPath;
   std::string windowsDirectory;
   DesktopOptions desktop;
-  // The rest of the words, joined by single blanks: the program's command line.
+  SettingValues settings;
+  // The words that are not options, joined by single blanks: the program's command line.
   std::string commandLine;
 };
 
 struct LauncherOption {
-  const char* name;      // "--size"
+  const char* name;      // "size": taken as -size and --size
   const char* argument;  // "WxH"; null for a flag
   const char* help;
   // Takes the argument (empty for a flag); false with a reason if it is not valid.
   bool (*take)(LaunchOptions& options, const std::string& argument, std::string* why);
 };
 
+// The launcher's own options, without the program's setting flags.
 const std::vector<LauncherOption>& LauncherOptions();
 
-// False with a message when a word is not an option or an argument is wrong.
-bool ParseLaunchOptions(int argc, char** argv, LaunchOptions* options, std::string* error);
+// False with a one-line message when a word is an unknown option or a value is wrong.
+// program may be null (a program without setting flags or command words).
+bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
+                        LaunchOptions* options, std::string* error);
 
-std::string HelpText();
+// "usage: NAME [OPTION]... [COMMAND LINE]" and where to read more.
+std::string UsageText(const std::string& programName);
+std::string HelpText(const std::string& programName, const Win16LaunchDescription* program);
 
 }  // namespace win16::launcher

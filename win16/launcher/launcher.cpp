@@ -1,5 +1,6 @@
 #include "win16/launcher/launcher.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "win16/kernel/config.h"
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/launch_options.h"
+#include "win16/launcher/setting_flags.h"
 #include "win16/user/launch_hooks.h"
 #include "win16/user/user.h"
 
@@ -17,16 +19,28 @@ namespace {
 using win16::launcher::LaunchOptions;
 
 constexpr int kUsageStatus = 2;
-constexpr UINT kFrameTimerId = 200;
+constexpr short kClassNameSize = 256;
 // What WinMain gets as previous instance when another one runs: any nonzero handle.
 constexpr HINSTANCE kPreviousInstance = 0xFFF0;
 
-void Complain(const std::string& message) { std::fprintf(stderr, "nightfog: %s\n", message.c_str()); }
+std::string ProgramName() { return program_invocation_short_name; }
 
-// Ends the run as closing would: the saver window goes, its WM_DESTROY quits.
-void EndRun() {
-  HWND saver = win16::SaverWindow();
-  if (IsWindow(saver)) DestroyWindow(saver);
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
+}
+
+bool IsOfClass(HWND window, LPCSTR className) {
+  char name[kClassNameSize] = "";
+  return window != 0 && GetClassName(window, name, kClassNameSize) > 0 &&
+         lstrcmpi(name, className) == 0;
+}
+
+// Ends the run as closing would: the program's main windows go, and with them its loop.
+void EndRun(LPCSTR mainClass) {
+  if (mainClass == nullptr) return;
+  while (HWND window = FindWindow(mainClass, nullptr)) {
+    if (!DestroyWindow(window)) break;
+  }
 }
 
 class Snapshot {
@@ -46,31 +60,49 @@ class Snapshot {
   bool taken_ = false;
 };
 
+// How to run without a desktop, for the message that finds none.
+std::string HeadlessHint(const Win16LaunchDescription* program) {
+  std::string hint = "run headless: " + ProgramName() + " --headless [--frames N] [--snapshot FILE.png]";
+  if (program != nullptr && program->runCommandCount > 0) hint += std::string(" ") + program->runCommands[0];
+  return hint;
+}
+
 }  // namespace
 
 int Win16Launch(int argc, char** argv, const Win16Module& module) {
+  const Win16LaunchDescription* program = module.launch;
   LaunchOptions options;
   std::string error;
-  if (!win16::launcher::ParseLaunchOptions(argc, argv, &options, &error)) {
+  if (!win16::launcher::ParseLaunchOptions(argc, argv, program, &options, &error)) {
     Complain(error);
+    std::fputs(win16::launcher::UsageText(ProgramName()).c_str(), stderr);
     return kUsageStatus;
   }
   if (options.help) {
-    std::fputs(win16::launcher::HelpText().c_str(), stdout);
+    std::fputs(win16::launcher::HelpText(ProgramName(), program).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s %s\n", ProgramName().c_str(), program != nullptr ? program->version : "");
     return 0;
   }
   if (!options.windowsDirectory.empty()) win16::SetWindowsDirectory(options.windowsDirectory);
-  win16::launcher::SettleDesktopOptions(&options);
-  win16::launcher::ApplySettingFlags(options.desktop);
+  HINSTANCE instance = win16::RegisterLoadedModule(module);
+  if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);
 
-  std::unique_ptr<win16::Display> display = win16::launcher::OpenDisplay(options, &error);
+  std::unique_ptr<win16::Display> display =
+      win16::launcher::OpenDisplay(options, HeadlessHint(program), &error);
   if (display == nullptr) {
     Complain(error);
     return kUsageStatus;
   }
   win16::SetCurrentDisplay(std::move(display));
-  win16::launcher::GrabWhenPasswordProtected(options);
+  bool fullScreen = !options.headless && !options.desktop.HackMode() && !options.desktop.InAWindow();
+  if (fullScreen && program != nullptr && win16::launcher::GrabSwitchIsOn(*program, instance)) {
+    win16::CurrentDisplay().SetGrab(true);
+  }
 
+  LPCSTR mainClass = program != nullptr ? program->mainWindowClass : nullptr;
   std::unique_ptr<FILE, int (*)(FILE*)> traceFile(nullptr, std::fclose);
   std::unique_ptr<win16::FileTrace> trace;
   if (!options.tracePath.empty()) {
@@ -80,25 +112,24 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
       return kUsageStatus;
     }
     trace = std::make_unique<win16::FileTrace>(traceFile.get());
-    win16::SetSaverWindowTrace(trace.get());
+    win16::SetClassTrace(mainClass, trace.get());
   }
 
   Snapshot snapshot(options.snapshotPath);
   if (snapshot.Wanted()) win16::SetLastWindowLeavingHook([&snapshot] { snapshot.Take(); });
-  if (options.frames) {
+  if (options.frames && program != nullptr) {
     uint32_t wanted = *options.frames;
+    UINT frameTimer = program->frameTimerId;
     auto ticks = std::make_shared<uint32_t>(0);
-    win16::SetDispatchObserver([wanted, ticks](const MSG& msg) {
-      if (msg.message != WM_TIMER || msg.wParam != kFrameTimerId ||
-          msg.hwnd != win16::SaverWindow() || msg.hwnd == 0) {
+    win16::SetDispatchObserver([wanted, frameTimer, mainClass, ticks](const MSG& msg) {
+      if (msg.message != WM_TIMER || msg.wParam != frameTimer || !IsOfClass(msg.hwnd, mainClass)) {
         return;
       }
-      if (++*ticks == wanted) EndRun();
+      if (++*ticks == wanted) EndRun(mainClass);
     });
   }
-  if (options.untilMs) win16::SetRunDeadline(*options.untilMs, EndRun);
+  if (options.untilMs) win16::SetRunDeadline(*options.untilMs, [mainClass] { EndRun(mainClass); });
 
-  HINSTANCE instance = win16::RegisterLoadedModule(module);
   HINSTANCE previous = win16::IsAnotherInstanceRunning(module.residentName) ? kPreviousInstance : 0;
   std::string commandLine = options.commandLine;
   short status = module.winMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);

@@ -64,7 +64,7 @@ TEST(HeadlessScript, MalformedLinesAreRefusedWithTheirNumber) {
 TEST(HeadlessDisplay, KeysPressModifiersAroundThemAndTypedTextBringsItsCharacters) {
   // "ア" is 0x83 0x41 in code page 932.
   HeadlessDisplay display(640, 480, Parsed("5 key SHIFT+TAB\n6 type a\xe3\x82\xa2\n"));
-  std::vector<InputEvent> events = Drain(display, std::nullopt);
+  std::vector<InputEvent> events = Drain(display, 6u);
   struct Expected {
     InputKind kind;
     uint16_t vk;
@@ -94,7 +94,7 @@ TEST(HeadlessDisplay, KeysPressModifiersAroundThemAndTypedTextBringsItsCharacter
 TEST(HeadlessDisplay, ClickMovesTheCursorOnlyWhenItIsElsewhere) {
   HeadlessDisplay display(640, 480, Parsed("1 click 320 240\n2 move 320 240\n3 click 700 10 middle\n"));
   std::vector<InputKind> kinds;
-  for (const InputEvent& e : Drain(display, std::nullopt)) kinds.push_back(e.kind);
+  for (const InputEvent& e : Drain(display, 3u)) kinds.push_back(e.kind);
   EXPECT_EQ(kinds, (std::vector<InputKind>{InputKind::ButtonDown, InputKind::ButtonUp,
                                            InputKind::MouseMove, InputKind::MouseMove,
                                            InputKind::ButtonDown, InputKind::ButtonUp}));

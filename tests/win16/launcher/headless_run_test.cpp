@@ -105,7 +105,7 @@ TEST_F(HeadlessRunTest, ScriptedKeyEndsARunThatDrewOnEveryTick) {
   EXPECT_EQ(shot.At(300, 300), 0x000000u);
 }
 
-TEST_F(HeadlessRunTest, FramesAndUntilEndTheRunByDestroyingTheSaverWindow) {
+TEST_F(HeadlessRunTest, FramesAndUntilEndTheRunByDestroyingTheProgramsMainWindow) {
   struct Case {
     std::vector<std::string> option;
     const char* expected;
@@ -149,6 +149,26 @@ TEST_F(HeadlessRunTest, ScriptSnapshotsShowTheScreenAtTheirTime) {
   EXPECT_EQ(late.At(12, 20), 0x000000u);
 }
 
+// The program's module names its own frame timer, main window class and setting flag:
+// the launcher counts, traces and overrides them without knowing the program.
+TEST_F(HeadlessRunTest, FramesTraceSnapshotAndSettingFlagFollowTheModulesDescription) {
+  RunResult run = Launch({"--headless", "--frames", "4", "--trace", File("trace.txt"), "--snapshot",
+                          File("end.png"), "-step=30", "/s"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "frames 4\n");
+  std::string trace = ReadFile(File("trace.txt"));
+  EXPECT_EQ(CountLines(trace, "Rectangle -1 -1 641 481"), 4);
+  EXPECT_NE(trace.find("MoveTo 120 10\nLineTo 140 10\nSetPixel 4 20 FFFFFF\n"), std::string::npos)
+      << trace;
+
+  win16::Surface shot;
+  ASSERT_TRUE(win16::ReadPng(File("end.png").c_str(), &shot));
+  EXPECT_EQ(shot.At(120, 10), 0xFFFFFFu) << "the fourth frame's line, 30 pixels a step";
+  EXPECT_EQ(shot.At(139, 10), 0xFFFFFFu);
+  EXPECT_EQ(shot.At(90, 10), 0x000000u) << "the third frame's line was cleared";
+  EXPECT_EQ(shot.At(4, 20), 0xFFFFFFu);
+}
+
 TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
   WriteScript("10 key A\n\n30 jump 1 2\n");
   struct Case {
@@ -157,9 +177,12 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
   };
   const Case cases[] = {
       {{"--headless", "--script", File("script.txt"), "/s"}, "line 3: unknown event \"jump\""},
-      {{"/s"}, "nightfog: no display found; run headless: nightfog --headless [--frames N] "
-               "[--snapshot FILE.png] /s\n"},
-      {{"--headless", "--bogus", "/s"}, "unknown option --bogus"},
+      {{"/s"}, "nightfog_demo: no display found; run headless: nightfog_demo --headless "
+               "[--frames N] [--snapshot FILE.png] /s\n"},
+      {{"--headless", "--bogus", "/s"},
+       "nightfog_demo: unknown option --bogus\nusage: nightfog_demo [OPTION]... [COMMAND LINE]\n"},
+      {{"--headless", "-c"}, "nightfog_demo: unknown option -c\n"},
+      {{"--headless", "-step", "101", "/s"}, "-step expects a number from 0 to 100"},
       {{"--headless", "--size", "wide", "/s"}, "--size expects WIDTHxHEIGHT"},
       {{"--headless", "--frames"}, "--frames needs N"},
       {{"--headless", "/idle"}, "no timer is set and no script event is left"},
@@ -173,17 +196,24 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
   EXPECT_EQ(malformed.out, "") << "a bad script is refused before anything runs";
 }
 
-TEST_F(HeadlessRunTest, WordsAfterTheOptionsAreTheCommandLineAndItsResultTheStatus) {
-  RunResult run = Launch({"--headless", "-c", "two  words", "--not-an-option"});
+TEST_F(HeadlessRunTest, WordsThatAreNoOptionsAreTheCommandLineAndItsResultTheStatus) {
+  RunResult run = Launch({"two  words", "--headless", "--", "-c", "--not-an-option"});
   EXPECT_EQ(run.status, 7);
-  EXPECT_EQ(run.out, "command line [-c two  words --not-an-option]\n");
+  EXPECT_EQ(run.out, "command line [two  words -c --not-an-option]\n");
 
-  RunResult help = Launch({"--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--headless", "--size", "--frames", "--until", "--script",
-                             "--trace", "--snapshot", "--windir"}) {
-    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  for (const char* word : {"--help", "-h", "-help"}) {
+    RunResult help = Launch({word, "/s"});
+    EXPECT_EQ(help.status, 0) << word;
+    EXPECT_EQ(help.err, "") << word;
+    EXPECT_EQ(help.out.rfind("usage: nightfog_demo [OPTION]...", 0), 0u) << help.out;
+    for (const char* option : {"--headless", "--size", "--frames", "--until", "--script",
+                               "--trace", "--snapshot", "--windir", "--version", "--step PIXELS"}) {
+      EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
   }
+  RunResult version = Launch({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "nightfog_demo 1.2\n");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tests/win16/user/user_fixture.h"
 
+#include <cctype>
+#include <string>
+
 namespace nightfog_test {
 namespace {
 
@@ -91,31 +94,74 @@ TEST_F(PaintTest, HidingAChildLetsTheParentRepaintWhereItWas) {
   EXPECT_EQ(GetActiveWindow(), top) << "showing a child activates nothing";
 }
 
-TEST_F(PaintTest, TheTraceCoversEveryDCOfTheSaverWindowOnly) {
+TEST_F(PaintTest, TheTraceCoversTheWindowsOfTheTracedClassOnly) {
   win16::StringTrace trace;
-  win16::SetSaverWindowTrace(&trace);
-  WNDCLASS system{};
-  system.lpfnWndProc = RecordingProc;
-  system.lpszClassName = "#32770";
-  ASSERT_NE(win16::user::RegisterSystemClass(&system), 0);
-  HWND dialog = CreateWindowEx(0, "#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
-  HWND saver = Popup(0, 0, 640, 480, WS_EX_TOPMOST);
-  HWND second = Popup(0, 0, 10, 10);
-  ASSERT_EQ(win16::SaverWindow(), saver) << "a system class window is never the saver window";
+  // Class names compare ignoring case.
+  std::string tracedClass = kRecorderClass;
+  for (char& c : tracedClass) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  win16::SetClassTrace(tracedClass.c_str(), &trace);
+  WNDCLASS other{};
+  other.lpfnWndProc = RecordingProc;
+  other.lpszClassName = "Other";
+  ASSERT_NE(RegisterClass(&other), 0);
+  HWND untraced = CreateWindowEx(0, "Other", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+  HWND first = Popup(0, 0, 640, 480, WS_EX_TOPMOST);
   EXPECT_EQ(trace.Text(), "FillRect 0 0 640 480\n") << "the erase of the first showing";
 
   trace.Clear();
-  for (HWND hwnd : {dialog, second, saver}) {
+  HWND second = Popup(0, 0, 10, 10);
+  for (HWND hwnd : {untraced, first, second}) {
     HDC dc = GetDC(hwnd);
     MoveTo(dc, 1, 2);
     LineTo(dc, 3, 4);
     ReleaseDC(hwnd, dc);
   }
-  EXPECT_EQ(trace.Text(), "MoveTo 1 2\nLineTo 3 4\n");
-  DestroyWindow(saver);
-  EXPECT_EQ(win16::SaverWindow(), 0);
-  Popup(0, 0, 640, 480);
-  EXPECT_EQ(win16::SaverWindow(), 0) << "the saver window is the first one only";
+  EXPECT_EQ(trace.Text(), "FillRect 0 0 10 10\nMoveTo 1 2\nLineTo 3 4\nMoveTo 1 2\nLineTo 3 4\n")
+      << "every window of the class";
+
+  trace.Clear();
+  win16::SetClassTrace(nullptr, &trace);
+  HDC dc = GetDC(first);
+  LineTo(dc, 5, 5);
+  ReleaseDC(first, dc);
+  EXPECT_EQ(trace.Text(), "") << "no class, no trace";
+}
+
+TEST_F(PaintTest, WindowsAreFoundByClassAndTitle) {
+  WNDCLASS other{};
+  other.lpfnWndProc = RecordingProc;
+  other.lpszClassName = "Other";
+  ASSERT_NE(RegisterClass(&other), 0);
+  HWND below = Popup(0, 0, 10, 10);
+  HWND titled = CreateWindowEx(0, "Other", "Title", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  HWND above = Popup(0, 0, 10, 10);
+  HWND child = Child(above, 1, 0, 0, 5, 5);
+
+  struct Case {
+    LPCSTR className;
+    LPCSTR title;
+    HWND expected;
+  };
+  const Case cases[] = {
+      {kRecorderClass, nullptr, above},  // the topmost of the class; children are not looked at
+      {"other", nullptr, titled},        // case does not count in class names
+      {nullptr, "Title", titled},
+      {kRecorderClass, "Title", 0},
+      {"Unregistered", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindWindow(c.className, c.title), c.expected)
+        << (c.className ? c.className : "any class") << " / " << (c.title ? c.title : "any title");
+  }
+  DestroyWindow(above);
+  EXPECT_EQ(FindWindow(kRecorderClass, nullptr), below);
+
+  char name[16];
+  EXPECT_EQ(GetClassName(titled, name, sizeof name), 5);
+  EXPECT_STREQ(name, "Other");
+  EXPECT_EQ(GetClassName(titled, name, 4), 3) << "cut to the buffer";
+  EXPECT_STREQ(name, "Oth");
+  EXPECT_EQ(GetClassName(child, name, sizeof name), 0) << "destroyed with its parent";
 }
 
 }  // namespace

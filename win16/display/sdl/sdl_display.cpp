@@ -264,8 +264,10 @@ class SdlDisplay final : public Display {
   }
 
   void CreatePreviewWindow() {
-    primary_ = SDL_CreateWindow("nightfog", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options_.width, options_.height, SDL_WINDOW_RESIZABLE);
+    int x = options_.windowPosition ? options_.windowPosition->first : SDL_WINDOWPOS_CENTERED;
+    int y = options_.windowPosition ? options_.windowPosition->second : SDL_WINDOWPOS_CENTERED;
+    primary_ = SDL_CreateWindow("nightfog", x, y, options_.width, options_.height,
+                                SDL_WINDOW_RESIZABLE);
     if (primary_) Adopt(primary_, POINT{0, 0});
   }
 
@@ -473,6 +475,11 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
   // A click that activates the window is still a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
+  // A named X server is the desktop, whatever the environment says.
+  if (!options.xDisplay.empty()) {
+    setenv("DISPLAY", options.xDisplay.c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   std::optional<ForeignWindow> foreign;
   if (options.placement == SdlDisplayOptions::Placement::ForeignWindow) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // an XID means nothing to other drivers

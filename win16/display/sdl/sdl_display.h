@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "win16/display/display.h"
 
@@ -19,8 +21,10 @@ struct SdlDisplayOptions {
   Placement placement = Placement::FullScreen;
   int16_t width = 640;
   int16_t height = 480;
+  std::optional<std::pair<int16_t, int16_t>> windowPosition;  // Window: where; centred if none
   unsigned long foreignWindow = 0;  // 0: the root window
   bool showFrameRate = false;  // the -fps overlay
+  std::string xDisplay;        // the X server to use instead of $DISPLAY's; empty: none named
 };
 
 // Null, with the reason in *error, when no desktop can be reached.

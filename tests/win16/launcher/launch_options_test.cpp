@@ -1,0 +1,190 @@
+// The launcher's options, read for a small made-up program: the spellings of the
+// screen-saver conventions, the program's own words, values after "=" or apart, the
+// program's setting flags, and the refusals.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <iterator>
+
+#include "win16/launcher/launch_options.h"
+
+namespace win16::launcher {
+namespace {
+
+const LPCSTR kRun[] = {"/s", "-s"};
+const LPCSTR kConfigure[] = {"-c"};
+const SettingChoice kModes[] = {{"a", {{"Mode", "1"}}}, {"b", {{"Mode", "2"}, {"Extra", "0"}}}};
+const SettingFlag kFlags[] = {
+    {.name = "level", .argument = "N", .help = "the level", .writes = {{"Level", nullptr}},
+     .minimum = 0, .maximum = 9},
+    {.name = "pause", .argument = "US", .help = "the pause", .writes = {{"Pause", nullptr}},
+     .minimum = 0, .maximum = 99999, .divisor = 1000},
+    {.name = "fast", .argument = nullptr, .help = "go fast", .writes = {{"Fast", "1"}}},
+    {.name = "mode", .argument = "a|b", .help = "the mode", .writes = {}, .choices = kModes,
+     .choiceCount = std::size(kModes)},
+};
+const Win16LaunchDescription kProgram = {
+    "9.9",  "/s runs it", kRun, std::size(kRun), kConfigure, std::size(kConfigure), "Main",
+    7,      1,            2,    kFlags,          std::size(kFlags),                  0,
+};
+
+bool Parse(std::vector<std::string> words, LaunchOptions* options, std::string* error) {
+  words.insert(words.begin(), "tiny");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return ParseLaunchOptions(static_cast<int>(words.size()), argv.data(), &kProgram, options, error);
+}
+
+LaunchOptions Parsed(std::vector<std::string> words) {
+  LaunchOptions options;
+  std::string error;
+  EXPECT_TRUE(Parse(words, &options, &error)) << error;
+  return options;
+}
+
+class LaunchOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { unsetenv("XSCREENSAVER_WINDOW"); }
+};
+
+TEST_F(LaunchOptionsTest, HabitualHackFlagsAnywhereStillRunTheProgram) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* commandLine;
+  };
+  const Case cases[] = {
+      {{"-mono", "-root"}, "/s"},
+      {{"--mono", "--root"}, "/s"},
+      {{"-install", "-noinstall", "-visual", "default", "-pair", "-sync", "-no-fps", "-root"}, "/s"},
+      {{"--visual=default", "--install", "--pair", "-root"}, "/s"},
+      {{"-root", "-mono"}, "/s"},
+      {{"/s", "-mono"}, "/s"},
+      {{"-s"}, "-s"},
+      {{"-S", "-root"}, "-S"},
+      {{"-c", "-fps"}, "-c"},
+      {{"two", "--headless", "words"}, "two words"},
+      {{"--", "-x", "--headless"}, "-x --headless"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string shown = c.words.empty() ? "(none)" : c.words.front();
+    EXPECT_EQ(Parsed(c.words).commandLine, c.commandLine) << shown;
+  }
+  LaunchOptions later = Parsed({"two", "--headless", "words"});
+  EXPECT_TRUE(later.headless) << "an option after a command word is still an option";
+  // A program word as an option's value stays that value.
+  LaunchOptions value = Parsed({"--trace", "-s", "-c"});
+  EXPECT_EQ(value.tracePath, "-s");
+  EXPECT_EQ(value.commandLine, "-c");
+}
+
+TEST_F(LaunchOptionsTest, WindowsDisplaysAndHackModeAreChosenByTheirWords) {
+  LaunchOptions window = Parsed({"-window"});
+  EXPECT_TRUE(window.desktop.InAWindow());
+  EXPECT_FALSE(window.desktop.geometry.has_value());
+  EXPECT_EQ(window.commandLine, "/s") << "a window of its own runs the program's first run command";
+
+  LaunchOptions placed = Parsed({"-geometry", "300x200+10+20"});
+  EXPECT_TRUE(placed.desktop.InAWindow());
+  EXPECT_EQ(placed.desktop.geometry->size, Size(300, 200));
+  EXPECT_EQ(placed.desktop.geometry->position, Size(10, 20));
+  EXPECT_EQ(Parsed({"--geometry=+5+6"}).desktop.geometry->position,
+            Size(5, 6));
+  EXPECT_FALSE(Parsed({"-geometry", "300x200", "-root"}).desktop.InAWindow())
+      << "hack mode draws where the daemon says";
+
+  LaunchOptions root = Parsed({"-root", "-fps", "-display", ":7"});
+  EXPECT_TRUE(root.desktop.hackRoot);
+  EXPECT_TRUE(root.desktop.showFrameRate);
+  EXPECT_EQ(root.desktop.xDisplay, ":7");
+  EXPECT_FALSE(Parsed({"-fps", "-no-fps"}).desktop.showFrameRate);
+
+  EXPECT_EQ(Parsed({"--window-id", "0x1e00004"}).desktop.hackWindow, 0x1e00004ul);
+  EXPECT_EQ(Parsed({"-window-id=31457284"}).desktop.hackWindow, 31457284ul);
+}
+
+TEST_F(LaunchOptionsTest, DaemonWindowInTheEnvironmentSelectsHackModeUnlessOneIsGiven) {
+  setenv("XSCREENSAVER_WINDOW", "0x2a", 1);
+  LaunchOptions fromDaemon = Parsed({"--root"});
+  EXPECT_EQ(fromDaemon.desktop.hackWindow, 0x2aul);
+  EXPECT_EQ(fromDaemon.commandLine, "/s");
+  EXPECT_EQ(Parsed({}).desktop.hackWindow, 0x2aul);
+  EXPECT_EQ(Parsed({"--window-id", "99"}).desktop.hackWindow, 99ul);
+}
+
+TEST_F(LaunchOptionsTest, ValuesComeAfterEqualsOrAsTheNextWordWithOneDashOrTwo) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--size=800x600", "--frames=3"}, {"--size", "800x600", "--frames", "3"},
+        {"-size=800x600", "-frames", "3"}, {"-size", "800x600", "-frames=3"}}) {
+    LaunchOptions o = Parsed(words);
+    EXPECT_EQ(o.width, 800) << words[0];
+    EXPECT_EQ(o.height, 600) << words[0];
+    EXPECT_EQ(o.frames, 3u) << words[0];
+  }
+  EXPECT_TRUE(Parsed({"-h"}).help);
+  EXPECT_TRUE(Parsed({"-help"}).help);
+  EXPECT_TRUE(Parsed({"--version"}).version);
+  EXPECT_EQ(Parsed({"--trace="}).tracePath, "") << "an empty value is a value";
+}
+
+TEST_F(LaunchOptionsTest, SettingFlagsOfTheProgramBecomeKeysInTheOrderGiven) {
+  LaunchOptions o = Parsed({"--level", "4", "-fast", "--mode=b", "-pause", "20999", "-level=0"});
+  EXPECT_EQ(o.settings, (SettingValues{{"Level", "4"},
+                                      {"Fast", "1"},
+                                      {"Mode", "2"},
+                                      {"Extra", "0"},
+                                      {"Pause", "20"},
+                                      {"Level", "0"}}));
+  EXPECT_EQ(Parsed({"--headless"}).settings, SettingValues{});
+}
+
+TEST_F(LaunchOptionsTest, RefusalsNameTheWordAndSayWhy) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-bogus"}, "unknown option -bogus"},
+      {{"--bogus=1", "/s"}, "unknown option --bogus"},
+      {{"/s", "-x"}, "unknown option -x"},
+      {{"-hx"}, "unknown option -hx"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--frames"}, "--frames needs N"},
+      {{"-win"}, "ambiguous option -win (--windir, --window-id, --window)"},
+      {{"--size", "wide"}, "--size expects WIDTHxHEIGHT"},
+      {{"-geometry", "0x600"}, "-geometry expects WIDTHxHEIGHT+X+Y"},
+      {{"-geometry", "10x10-5+5"}, "-geometry expects WIDTHxHEIGHT+X+Y"},
+      {{"--window-id", "0"}, "--window-id expects an X11 window id"},
+      {{"-window-id=12ab"}, "-window-id expects an X11 window id"},
+      {{"--level", "10"}, "--level expects a number from 0 to 9"},
+      {{"--level=-1"}, "--level expects a number from 0 to 9"},
+      {{"--mode", "c"}, "--mode expects a or b"},
+      {{"--gif"}, "--gif needs FILE"},
+  };
+  for (const Case& c : cases) {
+    LaunchOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.words, &options, &error)) << c.words[0];
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+}
+
+TEST_F(LaunchOptionsTest, HelpListsEveryOptionOnceAndTheProgramsFlagsApart) {
+  std::string help = HelpText("tiny", &kProgram);
+  EXPECT_EQ(help.rfind("usage: tiny [OPTION]... [COMMAND LINE]\nThe command line goes to the program: /s runs it.\n", 0), 0u);
+  size_t settings = help.find("\nSettings for this run");
+  ASSERT_NE(settings, std::string::npos);
+  for (const LauncherOption& option : LauncherOptions()) {
+    std::string line = std::string("\n  --") + option.name + " " + (option.argument ? option.argument : "");
+    size_t at = help.find(line);
+    EXPECT_LT(at, settings) << option.name;
+    EXPECT_EQ(help.find(line, at + 1), std::string::npos) << option.name;
+  }
+  for (const SettingFlag& flag : kFlags) {
+    EXPECT_NE(help.find(std::string("\n  --") + flag.name, settings), std::string::npos) << flag.name;
+  }
+}
+
+}  // namespace
+}  // namespace win16::launcher
