@@ -1,6 +1,6 @@
 // The nightfog program on a real X server of the test's own: the saver full screen,
-// dismissal by key and mouse, signals, hack mode in a window the test made, the
-// preview window and the configuration dialog.
+// dismissal by key and mouse, signals, hack mode in a window the test made or on a
+// display named on the command line, a window of its own and the configuration dialog.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -140,8 +140,8 @@ TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
             settings);
 }
 
-TEST_F(DesktopRunTest, PreviewWindowHasTheSizeAsked) {
-  Start({"--window", "320x200", "/s"});
+TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
+  Start({"-window", "-geometry", "320x200+15+25"});
   unsigned long preview = 0;
   ASSERT_TRUE(WaitUntil([&] {
     for (auto& [window, title] : client_->MappedTopLevelWindows()) preview = window;
@@ -155,6 +155,19 @@ TEST_F(DesktopRunTest, PreviewWindowHasTheSizeAsked) {
   ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(preview), "100", "100", "key",
                        "Escape"}));
   ExpectExitStatus(0);
+}
+
+// As daemons start hacks: the display on the command line, none in the environment.
+TEST_F(DesktopRunTest, DisplayNamedOnTheCommandLineIsUsedWithoutDisplayInTheEnvironment) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  program_ = ChildProcess::Start({NIGHTFOG_BINARY, "-display", server_->Name(), "-root"},
+                                 {"NIGHTFOG_WINDIR=" + windir_}, windir_ + "/output.txt");
+  ASSERT_TRUE(program_);
+  ExpectDrawingWithinASecond();
+  program_->Signal(SIGTERM);
+  ASSERT_TRUE(program_->WaitExit(2s)) << Output();
+  EXPECT_EQ(program_->TermSignal(), SIGTERM) << "a hack dies by the signal";
 }
 
 TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm) {
