@@ -7,7 +7,7 @@
 
 namespace win16 {
 
-// The Windows directory, where a bare file name such as "control.ini" lives:
+// The Windows directory, where a bare file name such as "win.ini" lives:
 // --windir if given, else $NIGHTFOG_WINDIR, else $XDG_CONFIG_HOME/nightfog, else
 // ~/.config/nightfog. It is created when a file in it is first written.
 void SetWindowsDirectory(const std::string& dir);

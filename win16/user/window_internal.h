@@ -152,8 +152,7 @@ void PaintNonClient(Window& window);
 void DamageScreen(const RECT& screenRect);
 
 // Classes of the layer itself ("#32770", "BUTTON" ...). RegisterClass refuses a
-// name already taken by either kind. The saver window is the first top-level
-// window created from a class that is not a system class.
+// name already taken by either kind.
 ATOM RegisterSystemClass(const WNDCLASS* wndClass);
 
 // Activates a top-level window the way a click does (WA_CLICKACTIVE) or as
