@@ -97,6 +97,8 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
     return kUsageStatus;
   }
   win16::SetCurrentDisplay(std::move(display));
+  // Only a full-screen run grabs: in hack mode the daemon owns the input, and a window of
+  // its own must not hold the desktop.
   bool fullScreen = !options.headless && !options.desktop.HackMode() && !options.desktop.InAWindow();
   if (fullScreen && program != nullptr && win16::launcher::GrabSwitchIsOn(*program, instance)) {
     win16::CurrentDisplay().SetGrab(true);
