@@ -149,6 +149,7 @@ TEST(ConfigureDialog, CancelAndCloseWriteNothing) {
   const char* kScripts[] = {
       "100 key ESCAPE\n",
       "100 key ALT+F4\n",
+      "100 key ALT+SPACE\n110 key C\n",
       "100 type 9\n110 key TAB\n120 type 7\n130 key ESCAPE\n",
   };
   for (const char* script : kScripts) {
