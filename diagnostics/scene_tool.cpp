@@ -46,17 +46,26 @@ void PrintFrames(const SceneToolOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = SceneToolOptions::Parse(argc, argv);
-  if (!options) {
-    std::fputs(kSceneToolUsage, stderr);
+  SceneToolOptions options;
+  std::string error;
+  if (!ParseSceneToolOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), SceneToolUsage().c_str());
     return kUsageStatus;
   }
-  ApplySettings(*options);
+  if (options.help) {
+    std::fputs(SceneToolHelp().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("nightfog-scene " SCENE_TOOL_VERSION);
+    return 0;
+  }
+  ApplySettings(options);
   BuildScene(settings::stars);
-  if (options->tree) {
+  if (options.tree) {
     PrintTree(sceneRoot, 0);
   } else {
-    PrintFrames(*options);
+    PrintFrames(options);
   }
   return 0;
 }
