@@ -47,7 +47,11 @@ bool TakeModel(SceneToolOptions& o, std::string_view text, std::string* allowed)
       return true;
     }
   }
-  *allowed = "fling, rolling, both or none";
+  *allowed = "";
+  for (const Model& model : kModels) {
+    if (!allowed->empty()) allowed->append(&model == std::end(kModels) - 1 ? " or " : ", ");
+    allowed->append(model.name);
+  }
   return false;
 }
 
@@ -161,9 +165,12 @@ std::string Refusal(std::string_view word) {
   const std::string_view name = NameOf(word);
   std::vector<std::string> candidates;
   for (const SceneToolOption& option : SceneToolOptionTable()) {
-    if (!name.empty() && std::string_view(option.name).starts_with(name)) {
+    const bool exact = name == option.name;
+    if (exact) candidates.clear();
+    if (exact || (!name.empty() && std::string_view(option.name).starts_with(name))) {
       candidates.push_back(std::string("--") + option.name);
     }
+    if (exact) break;
   }
   const SceneToolOption* flag = candidates.size() == 1 ? Find(candidates[0].substr(2)) : nullptr;
   if (flag != nullptr && flag->argument == nullptr && word.find('=') != std::string_view::npos) {

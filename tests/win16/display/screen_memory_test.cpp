@@ -27,8 +27,9 @@ TEST(ScreenMemory, SizeIsRefusedOnlyWhenItCannotBeHad) {
       {640, 480, kGiB, true},
       {32767, 32767, kGiB, false},
       {32767, 32767, std::nullopt, true},   // nothing known: no refusal on a guess
-      {32767, 32767, largest + 64 * kMiB, true},  // exactly the screen and the room beside it
-      {32767, 32767, largest + 64 * kMiB - 1, false},
+      {32767, 32767, largest, true},
+      {32767, 32767, largest - 1, false},
+      {1000, 1000, 11 * kMiB, false},
   };
   for (const Case& c : kCases) {
     std::string why;
@@ -40,6 +41,10 @@ TEST(ScreenMemory, SizeIsRefusedOnlyWhenItCannotBeHad) {
   EXPECT_EQ(why,
             "a headless screen of 32767x32767 needs 12.0 GiB (12 bytes a pixel), more than the "
             "1.0 GiB this run can have; choose a smaller size");
+  ScreenFits(1000, 1000, 11 * kMiB, &why);
+  EXPECT_EQ(why,
+            "a headless screen of 1000x1000 needs 11.4 MiB (12 bytes a pixel), more than the "
+            "11.0 MiB this run can have; choose a smaller size");
 }
 
 TEST(ScreenMemory, ThisProcessCanHaveSomething) {

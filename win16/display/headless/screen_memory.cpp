@@ -10,9 +10,8 @@
 namespace win16::headless {
 namespace {
 
-// Room for everything else a run allocates beside its screen.
-constexpr uint64_t kOtherBytes = 64ull << 20;
-constexpr double kBytesPerGiB = 1024.0 * 1024.0 * 1024.0;
+constexpr uint64_t kMiB = 1ull << 20;
+constexpr uint64_t kGiB = 1ull << 30;
 
 void Lower(std::optional<uint64_t>& least, uint64_t candidate) {
   least = least ? std::min(*least, candidate) : candidate;
@@ -50,9 +49,13 @@ void LowerByControlGroup(std::optional<uint64_t>& least) {
   if (maxFile >> max && currentFile >> current) Lower(least, max > current ? max - current : 0);
 }
 
-std::string GiB(uint64_t bytes) {
+std::string Amount(uint64_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / kBytesPerGiB);
+  if (bytes >= kGiB) {
+    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / kGiB);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / kMiB);
+  }
   return text;
 }
 
@@ -74,10 +77,12 @@ std::optional<uint64_t> ObtainableBytes() {
 
 bool ScreenFits(int16_t width, int16_t height, std::optional<uint64_t> obtainable, std::string* why) {
   const uint64_t needed = ScreenBytes(width, height);
-  if (!obtainable || needed + kOtherBytes <= *obtainable) return true;
+  // Only the screen is counted: what else the run needs is small and not known here, and
+  // a size is refused only where it certainly cannot be had.
+  if (!obtainable || needed <= *obtainable) return true;
   *why = "a headless screen of " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
-         GiB(needed) + " (" + std::to_string(kScreenBytesPerPixel) +
-         " bytes a pixel), more than the " + GiB(*obtainable) + " this run can have; choose a smaller size";
+         Amount(needed) + " (" + std::to_string(kScreenBytesPerPixel) +
+         " bytes a pixel), more than the " + Amount(*obtainable) + " this run can have; choose a smaller size";
   return false;
 }
 
