@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "diagnostics/scene_tool_help.h"
 #include "diagnostics/scene_tool_options.h"
 #include "saver/frame.h"
 #include "saver/scene_assembly.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("nightfog-scene " SCENE_TOOL_VERSION);
+    std::printf("%s %s\n", kSceneToolName, SCENE_TOOL_VERSION);
     return 0;
   }
   ApplySettings(options);

@@ -2,13 +2,13 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
-constexpr char kProgram[] = "nightfog-scene";
-constexpr size_t kLineWidth = 79;
 constexpr int kFirstOptionCode = 256;  // above every character getopt may return
 
 // The largest screen side of the saver: sides past 32765 wrap the frame rectangle
@@ -147,18 +147,6 @@ std::string_view NameOf(std::string_view word) {
   return word.substr(0, word.find('='));
 }
 
-std::string Spelling(const SceneToolOption& option) {
-  std::string spelling = std::string("--") + option.name;
-  if (option.argument != nullptr) spelling += std::string(" ") + option.argument;
-  return spelling;
-}
-
-// "-h, --help" where there is a letter.
-std::string EverySpelling(const SceneToolOption& option) {
-  if (option.letter == 0) return Spelling(option);
-  return std::string("-") + option.letter + ", " + Spelling(option);
-}
-
 // Why getopt refused a word: an option it does not know, a prefix of several, or a
 // flag given a value.
 std::string Refusal(std::string_view word) {
@@ -182,37 +170,6 @@ std::string Refusal(std::string_view word) {
     return "ambiguous option '" + std::string(word.substr(0, word.find('='))) + "' (" + list + ")";
   }
   return "unknown option '" + std::string(word.substr(0, word.find('='))) + "'";
-}
-
-// Words filled into lines of kLineWidth, every line after the first indented.
-std::string Wrap(const std::vector<std::string>& words, const std::string& first,
-                 const std::string& indent) {
-  std::string text = first;
-  const size_t lastBreak = first.rfind('\n');
-  size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
-  bool lineEmpty = true;
-  for (const std::string& word : words) {
-    if (!lineEmpty && text.size() - lineStart + 1 + word.size() > kLineWidth) {
-      text += "\n";
-      lineStart = text.size();
-      text += indent;
-      lineEmpty = true;
-    }
-    if (!lineEmpty) text += " ";
-    text += word;
-    lineEmpty = false;
-  }
-  return text + "\n";
-}
-
-std::vector<std::string> WordsOf(std::string_view text) {
-  std::vector<std::string> words;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find(' ', at), text.size());
-    if (end > at) words.emplace_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
 }
 
 }  // namespace
@@ -260,7 +217,7 @@ bool ParseSceneToolOptions(int argc, char** argv, SceneToolOptions* options, std
   }
   longOptions.push_back({});
   auto fail = [&](const std::string& message) {
-    *error = std::string(kProgram) + ": " + message;
+    *error = std::string(kSceneToolName) + ": " + message;
     return false;
   };
   opterr = 0;  // the messages are ours
@@ -282,28 +239,4 @@ bool ParseSceneToolOptions(int argc, char** argv, SceneToolOptions* options, std
   }
   if (optind < argc) return fail(std::string("unexpected argument '") + argv[optind] + "'");
   return true;
-}
-
-std::string SceneToolUsage() {
-  std::vector<std::string> words;
-  for (const SceneToolOption& option : SceneToolOptionTable()) words.push_back("[" + Spelling(option) + "]");
-  const std::string first = std::string("usage: ") + kProgram + " ";
-  return Wrap(words, first, std::string(first.size(), ' '));
-}
-
-std::string SceneToolHelp() {
-  std::string help = SceneToolUsage();
-  help += Wrap(WordsOf("Builds the saver's scene from the settings given here (the saver's "
-                       "defaults otherwise) and prints the GDI trace of its first frame ticks, "
-                       "each drawn exactly as the saver draws it, or the scene tree."),
-               "\n", "");
-  help += "\nOptions take one dash or two, and a value as --name VALUE or --name=VALUE:\n";
-  const SceneToolOptions defaults;
-  for (const SceneToolOption& option : SceneToolOptionTable()) {
-    std::string text = option.help;
-    if (option.shown != nullptr) text += "; default " + option.shown(defaults);
-    help += "  " + EverySpelling(option) + "\n";
-    help += Wrap(WordsOf(text), "      ", "      ");
-  }
-  return help;
 }

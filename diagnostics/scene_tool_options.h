@@ -1,5 +1,5 @@
 // The command line of nightfog-scene. Its options are one table, which the parser, the
-// usage, --help and the man page's test all read.
+// usage and --help (scene_tool_help.h) and the man page's test all read.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "saver/settings.h"
+
+inline constexpr char kSceneToolName[] = "nightfog-scene";
 
 // Unless the command line says otherwise, the saver's own defaults.
 struct SceneToolOptions {
@@ -43,8 +45,3 @@ const std::vector<SceneToolOption>& SceneToolOptionTable();
 // False with a one-line message naming the word when an option is unknown, lacks its
 // value or has a value it does not take, or a word is not an option.
 bool ParseSceneToolOptions(int argc, char** argv, SceneToolOptions* options, std::string* error);
-
-// "usage: nightfog-scene [--model ...] ...", wrapped.
-std::string SceneToolUsage();
-// The usage, what the tool does and every option with its default.
-std::string SceneToolHelp();
