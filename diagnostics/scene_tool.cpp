@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "diagnostics/scene_tool_help.h"
 #include "diagnostics/scene_tool_options.h"
 #include "saver/frame.h"
 #include "saver/scene_assembly.h"
@@ -46,17 +47,26 @@ void PrintFrames(const SceneToolOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = SceneToolOptions::Parse(argc, argv);
-  if (!options) {
-    std::fputs(kSceneToolUsage, stderr);
+  SceneToolOptions options;
+  std::string error;
+  if (!ParseSceneToolOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), SceneToolUsage().c_str());
     return kUsageStatus;
   }
-  ApplySettings(*options);
+  if (options.help) {
+    std::fputs(SceneToolHelp().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s %s\n", kSceneToolName, SCENE_TOOL_VERSION);
+    return 0;
+  }
+  ApplySettings(options);
   BuildScene(settings::stars);
-  if (options->tree) {
+  if (options.tree) {
     PrintTree(sceneRoot, 0);
   } else {
-    PrintFrames(*options);
+    PrintFrames(options);
   }
   return 0;
 }

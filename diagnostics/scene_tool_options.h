@@ -1,10 +1,15 @@
-// The command line of nightfog-scene.
+// The command line of nightfog-scene. Its options are one table, which the parser, the
+// usage and --help (scene_tool_help.h) and the man page's test all read.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "saver/settings.h"
+
+inline constexpr char kSceneToolName[] = "nightfog-scene";
 
 // Unless the command line says otherwise, the saver's own defaults.
 struct SceneToolOptions {
@@ -18,9 +23,25 @@ struct SceneToolOptions {
   int16_t height = 480;
   long frames = 10;
   bool tree = false;
-
-  // Empty when an argument is unknown, missing or out of range.
-  static std::optional<SceneToolOptions> Parse(int argc, const char* const* argv);
+  bool help = false;
+  bool version = false;
 };
 
-extern const char kSceneToolUsage[];
+struct SceneToolOption {
+  const char* name;      // "size", spelled -size, --size, --size=V or --size V
+  char letter;           // a one-letter spelling ('h' for -h); 0 for none
+  const char* argument;  // "WxH"; null for a flag
+  std::string help;
+  // Takes the argument (empty for a flag); false, with what it accepts in *allowed,
+  // when the argument is not one it accepts.
+  bool (*take)(SceneToolOptions& options, std::string_view argument, std::string* allowed);
+  // The value that the options hold, as the argument would give it; null where --help
+  // shows no default.
+  std::string (*shown)(const SceneToolOptions& options);
+};
+
+const std::vector<SceneToolOption>& SceneToolOptionTable();
+
+// False with a one-line message naming the word when an option is unknown, lacks its
+// value or has a value it does not take, or a word is not an option.
+bool ParseSceneToolOptions(int argc, char** argv, SceneToolOptions* options, std::string* error);

@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "diagnostics/scene_tool_options.h"
 
 namespace {
 
@@ -155,17 +159,138 @@ TEST(SceneTool, SizeFramesCountAndEmptyModel) {
   EXPECT_EQ(RunTool("--model fling --solid 0 --flat 0 --point 0 --tree").out, "Root Coordinates\n");
 }
 
-TEST(SceneTool, BadArgumentsGiveUsageAndStatusTwo) {
-  const char* bad[] = {"--bogus",        "--stars",        "--stars x",       "--stars 40000",
-                       "--solid 2",      "--flat -1",      "--model plane",   "--size 10",
-                       "--size 0x10",    "--size 10x",     "--frames -1",     "--size 40000x10",
-                       "stray"};
-  for (const char* arguments : bad) {
+// The saver takes any 16-bit screen side; its frame rectangle, two pixels outside the
+// client area, wraps around past 32765 as 16-bit numbers do.
+TEST(SceneTool, SidesUpTo32767AsTheSaverDrawsThem) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"32765x1", "Rectangle -2 -2 32767 3\n"},
+      {"32766x32764", "Rectangle -2 -2 -32768 32766\n"},
+      {"32767x32767", "Rectangle -2 -2 -32767 -32767\n"},
+  };
+  for (auto [size, rectangle] : kCases) {
+    const ToolRun run = RunTool(std::string("--model none --frames 1 --size ") + size);
+    EXPECT_EQ(run.status, 0) << size << run.err;
+    EXPECT_EQ(run.out, rectangle) << size;
+    const ToolRun full = RunTool(std::string("--model both --stars 38 --solid 1 --frames 3 --size ") + size);
+    EXPECT_EQ(full.status, 0) << size << full.err;
+    EXPECT_EQ(Frames(full.out).size(), 3u) << size;
+  }
+}
+
+// Both models switched on, as a hand-edited file may have them: the "Rolling Plane"
+// scene, seen from the "Fling Stars" placement of the eye.
+TEST(SceneTool, BothModelsBuildTheRollingPlaneSeenFromTheFlingStarsEye) {
+  const std::string settings = "--stars 12 --solid 1";
+  const ToolRun both = RunTool("--model both --tree " + settings);
+  ASSERT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, RunTool("--model rolling --tree " + settings).out);
+  const ToolRun bothFrames = RunTool("--model both --frames 5 " + settings);
+  ASSERT_EQ(bothFrames.status, 0) << bothFrames.err;
+  EXPECT_EQ(Frames(bothFrames.out).size(), 5u);
+  EXPECT_NE(bothFrames.out, RunTool("--model rolling --frames 5 " + settings).out);
+}
+
+// One dash or two, the value apart or after "=": the same option.
+TEST(SceneTool, EverySpellingOfAnOptionIsTheSame) {
+  const std::string expected = RunTool("--model rolling --stars 2 --tree").out;
+  ASSERT_NE(expected, "");
+  for (const char* spelling : {"-model rolling -stars 2 -tree", "--model=rolling --stars=2 --tree",
+                               "-model=rolling -stars=2 -tree", "--mod rolling --sta 2 --tr"}) {
+    const ToolRun run = RunTool(spelling);
+    EXPECT_EQ(run.status, 0) << spelling << run.err;
+    EXPECT_EQ(run.out, expected) << spelling;
+  }
+}
+
+TEST(SceneTool, HelpAndVersionGoToStandardOutput) {
+  const ToolRun help = RunTool("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("usage: nightfog-scene ")) << help.out;
+  EXPECT_NE(help.out.find("12 bytes a pixel"), std::string::npos) << "what a headless size costs";
+  for (const SceneToolOption& option : SceneToolOptionTable()) {
+    const std::string spelling =
+        std::string("--") + option.name + (option.argument ? std::string(" ") + option.argument : "");
+    EXPECT_NE(help.out.find(spelling + "\n"), std::string::npos) << spelling;
+  }
+  for (const char* other : {"-h", "-help", "--he"}) EXPECT_EQ(RunTool(other).out, help.out) << other;
+  const ToolRun version = RunTool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "nightfog-scene " SCENE_TOOL_VERSION "\n");
+}
+
+// A wrong argument is named, with what would be accepted, on one line before the usage.
+TEST(SceneTool, BadArgumentsAreNamedWithWhatIsAllowed) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"-bogus=3", "unknown option '-bogus'"},
+      {"--s 3", "ambiguous option '--s' (--stars, --solid, --size)"},
+      {"--tree=1", "option '--tree' takes no value"},
+      {"--stars", "option '--stars' needs a value: N"},
+      {"--stars x", "--stars x: expected a whole number from -32768 to 32767"},
+      {"--stars 40000", "--stars 40000: expected a whole number from -32768 to 32767"},
+      {"--solid 2", "--solid 2: expected 0 or 1"},
+      {"--flat -1", "--flat -1: expected 0 or 1"},
+      {"--point=yes", "--point yes: expected 0 or 1"},
+      {"--model plane", "--model plane: expected fling, rolling, both or none"},
+      {"--size 10", "--size 10: expected WxH, each side a whole number from 1 to 32767"},
+      {"--size 0x0", "--size 0x0: expected WxH, each side a whole number from 1 to 32767"},
+      {"--size 10x", "--size 10x: expected WxH, each side a whole number from 1 to 32767"},
+      {"--size 32768x10", "--size 32768x10: expected WxH, each side a whole number from 1 to 32767"},
+      {"--frames -1", "--frames -1: expected a whole number from 0 to 2147483647"},
+      {"stray", "unexpected argument 'stray'"},
+      {"--tree stray", "unexpected argument 'stray'"},
+  };
+  for (auto [arguments, message] : kCases) {
     const ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_EQ(run.out, "") << arguments;
-    EXPECT_NE(run.err.find("usage: nightfog-scene"), std::string::npos) << arguments;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_GE(lines.size(), 2u) << arguments;
+    EXPECT_EQ(lines[0], std::string("nightfog-scene: ") + message) << arguments;
+    EXPECT_TRUE(lines[1].starts_with("usage: nightfog-scene ")) << arguments;
   }
+}
+
+// The OPTIONS of the man page, each a ".TP" item whose first line spells it: exactly
+// the options of the table, with their values.
+TEST(SceneTool, ManPageListsExactlyTheOptionsOfTheTable) {
+  std::ifstream page(NIGHTFOG_SCENE_MAN_PAGE);
+  ASSERT_TRUE(page) << NIGHTFOG_SCENE_MAN_PAGE;
+  std::set<std::string> listed;
+  bool inOptions = false;
+  bool itemFollows = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH")) inOptions = line == ".SH OPTIONS";
+    if (!inOptions) continue;
+    if (line == ".TP") {
+      itemFollows = true;
+      continue;
+    }
+    if (!itemFollows) continue;
+    itemFollows = false;
+    std::string plain;
+    for (size_t i = line.find(' ') + 1; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\-") == 0) {
+        plain += '-';
+        ++i;
+      } else if (line[i] != '"' && line[i] != ',') {
+        plain += line[i];
+      }
+    }
+    std::istringstream words(plain);
+    std::string spelling;
+    for (std::string word; words >> word;) spelling += (spelling.empty() ? "" : " ") + word;
+    listed.insert(spelling);
+  }
+  std::set<std::string> table;
+  for (const SceneToolOption& option : SceneToolOptionTable()) {
+    std::string spelling = std::string("--") + option.name;
+    if (option.letter != 0) spelling = std::string("-") + option.letter + " " + spelling;
+    if (option.argument != nullptr) spelling += std::string(" ") + option.argument;
+    table.insert(spelling);
+  }
+  EXPECT_EQ(listed, table);
 }
 
 }  // namespace

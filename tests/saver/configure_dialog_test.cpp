@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/shell/nightfog_process.h"
 
@@ -76,11 +77,79 @@ TEST(ConfigureDialog, HandEditedValuesAreShownAndClampedOnlyWhenWritten) {
             "Solid Star=1\r\nFlat Star=1\r\nPoint Star=1\r\n");
 }
 
+// Where a click lands on a control of the template: the dialog's client area starts at
+// (68, 64) on the 640 x 480 screen and a dialog unit is 2 x 2 pixels.
+struct ControlBox {
+  int x, y, cx, cy;
+};
+constexpr ControlBox kSolidStar{116, 46, 50, 10};
+constexpr ControlBox kFlatStar{116, 55, 50, 10};
+constexpr ControlBox kPointStar{116, 64, 50, 10};
+constexpr ControlBox kRollingPlane{66, 22, 57, 10};
+constexpr ControlBox kFlingStars{66, 11, 57, 10};
+
+std::string ClickOn(int ms, const ControlBox& box) {
+  return std::to_string(ms) + " click " + std::to_string(68 + 2 * box.x + box.cx) + " " +
+         std::to_string(64 + 2 * box.y + box.cy) + "\n";
+}
+
+// Every box and both model buttons are read back on OK: each click shows in the file.
+TEST(ConfigureDialog, OkWritesWhatTheClicksChose) {
+  struct ClickCase {
+    const char* name;
+    std::vector<ControlBox> clicks;
+    int solid, flat, point, rolling, fling;
+  };
+  const ClickCase kCases[] = {
+      {"solid star on", {kSolidStar}, 1, 1, 1, 0, 1},
+      {"flat star off", {kFlatStar}, 0, 0, 1, 0, 1},
+      {"point star off", {kPointStar}, 0, 1, 0, 0, 1},
+      {"rolling plane", {kRollingPlane}, 0, 1, 1, 1, 0},
+      {"rolling plane, then fling stars again", {kRollingPlane, kFlingStars}, 0, 1, 1, 0, 1},
+      {"every box", {kSolidStar, kFlatStar, kPointStar, kRollingPlane}, 1, 0, 0, 1, 0},
+      {"a box twice", {kSolidStar, kSolidStar}, 0, 1, 1, 0, 1},
+  };
+  for (const ClickCase& c : kCases) {
+    std::string script;
+    int ms = 100;
+    for (const ControlBox& box : c.clicks) script += ClickOn(ms += 10, box);
+    Sandbox sandbox;
+    RunResult run = Configure(sandbox, script + "300 key RETURN\n");
+    ASSERT_EQ(run.status, kConfigureStatus) << c.name << "\n" << run.errorOutput;
+    EXPECT_EQ(sandbox.ReadSettings(),
+              "[ScreenSaver.Vesko]\r\n" +
+                  Written("\r\n", 50, 3, c.solid, c.flat, c.point, c.rolling, c.fling))
+        << c.name;
+  }
+}
+
+// A hand-edited switch that is not 0 is on, as the scene takes it: its box shows
+// checked, OK writes 1, and the first click clears it.
+TEST(ConfigureDialog, HandEditedSwitchesShowAsOnAndAreWrittenAsOne) {
+  const std::string kFile = "[ScreenSaver.Vesko]\r\n" + Written("\r\n", 50, 3, 2, 7, -1, 0, 3);
+  struct SwitchCase {
+    std::string script;
+    std::string written;
+  };
+  const SwitchCase kCases[] = {
+      {"", Written("\r\n", 50, 3, 1, 1, 1, 0, 1)},
+      {ClickOn(110, kSolidStar) + ClickOn(120, kPointStar), Written("\r\n", 50, 3, 0, 1, 0, 0, 1)},
+  };
+  for (const SwitchCase& c : kCases) {
+    Sandbox sandbox;
+    sandbox.WriteSettings(kFile);
+    RunResult run = Configure(sandbox, c.script + "300 key RETURN\n");
+    ASSERT_EQ(run.status, kConfigureStatus) << c.script << "\n" << run.errorOutput;
+    EXPECT_EQ(sandbox.ReadSettings(), "[ScreenSaver.Vesko]\r\n" + c.written) << c.script;
+  }
+}
+
 TEST(ConfigureDialog, CancelAndCloseWriteNothing) {
   const std::string kFile = "[ScreenSaver.Vesko]\r\nStars=50\r\n; mine\r\n[Desktop]\r\nWallpaper=x\r\n";
   const char* kScripts[] = {
       "100 key ESCAPE\n",
       "100 key ALT+F4\n",
+      "100 key ALT+SPACE\n110 key C\n",
       "100 type 9\n110 key TAB\n120 type 7\n130 key ESCAPE\n",
   };
   for (const char* script : kScripts) {

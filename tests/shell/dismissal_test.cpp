@@ -2,9 +2,12 @@
 // gate. A dismissed saver stops drawing long before the run's frame limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tests/shell/nightfog_process.h"
+#include "win16/gdi/png.h"
 
 namespace nightfog_test {
 namespace {
@@ -62,6 +65,9 @@ std::string StoredPassword(const std::string& scrambled) {
 }
 const std::string kProtectedWithoutPassword = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
 const std::string kProtected = kProtectedWithoutPassword + StoredPassword("9j/l>{");
+// "ABCDEFGHIJKLMNOPQRST", the longest password the writer takes.
+const std::string kProtectedByTwenty =
+    kProtectedWithoutPassword + StoredPassword("ABCDEFGOUJKLMNUPQl>m");
 
 // F2 opens the gate: it dismisses like any key and types nothing into the dialog.
 TEST(Dismissal, PasswordGate) {
@@ -92,6 +98,14 @@ TEST(Dismissal, PasswordGate) {
         "1080 key SHIFT+ALT+TAB\n1100 type secret\n1200 key RETURN\n",
         true},
        &kProtected},
+      {{"twenty characters", "1000 key F2\n1100 type abcdefghijklmnopqrst\n1200 key RETURN\n", true},
+       &kProtectedByTwenty},
+      {{"twenty-one characters: the last is refused",
+        "1000 key F2\n1100 type abcdefghijklmnopqrstu\n1200 key RETURN\n", true},
+       &kProtectedByTwenty},
+      {{"nineteen of the twenty",
+        "1000 key F2\n1100 type abcdefghijklmnopqrs\n1200 key RETURN\n1300 key RETURN\n", false},
+       &kProtectedByTwenty},
       {{"empty stored password, empty entry", "1000 key F2\n1200 key RETURN\n", true},
        &kProtectedWithoutPassword},
       {{"empty stored password, something typed",
@@ -99,6 +113,42 @@ TEST(Dismissal, PasswordGate) {
        &kProtectedWithoutPassword},
   };
   for (const GateCase& c : kCases) ExpectOutcome(c.outcome, RunSaver(*c.settings, c.outcome.script));
+}
+
+// The stop sign of the notice is the only red the screen ever shows.
+std::optional<bool> ShowsTheNotice(const std::string& snapshot) {
+  win16::Surface screen;
+  if (!win16::ReadPng(snapshot.c_str(), &screen)) return std::nullopt;
+  constexpr uint32_t kStopRed = 0xFF0000;
+  return std::count(screen.pixels.begin(), screen.pixels.end(), kStopRed) > 100;
+}
+
+// A wrong answer ends the request with the notice on the screen; its OK takes it away
+// and the saver goes on.
+TEST(Dismissal, WrongPasswordShowsTheNoticeUntilItsOk) {
+  struct WrongCase {
+    const char* typed;
+    const std::string* settings;
+  };
+  const WrongCase kCases[] = {
+      {"nope", &kProtected},
+      {"x", &kProtectedWithoutPassword},
+      {"abcdefghijklmnopqrs", &kProtectedByTwenty},
+  };
+  for (const WrongCase& c : kCases) {
+    Sandbox sandbox;
+    sandbox.WriteSettings(*c.settings);
+    const std::string answered = sandbox.Root() + "/answered.png";
+    const std::string acknowledged = sandbox.Root() + "/acknowledged.png";
+    const std::string script = std::string("1000 key F2\n1100 type ") + c.typed +
+                               "\n1200 key RETURN\n1250 snapshot " + answered +
+                               "\n1300 key RETURN\n1350 snapshot " + acknowledged + "\n";
+    RunResult run =
+        RunNightfog(sandbox, {.commandLine = "/s", .script = script, .frames = kFrameLimit});
+    ExpectOutcome({c.typed, script.c_str(), false}, run);
+    EXPECT_EQ(ShowsTheNotice(answered), true) << c.typed;
+    EXPECT_EQ(ShowsTheNotice(acknowledged), false) << c.typed;
+  }
 }
 
 }  // namespace

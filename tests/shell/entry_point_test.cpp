@@ -154,5 +154,29 @@ TEST(EntryPoint, ExhaustedMemoryEndsWithTheFatalMessage) {
   EXPECT_EQ(run.Frames(), 0);
 }
 
+// Twelve bytes a pixel: the largest screen needs 12 GiB, a run limited to 1 GiB is
+// refused before it starts; 3000x3000 (103 MiB) runs.
+TEST(EntryPoint, HeadlessScreenThatCannotBeAllocatedIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a memory limit cannot be combined with the address sanitizer";
+#endif
+  constexpr size_t kDataLimit = size_t{1} << 30;
+  Sandbox sandbox;
+  RunResult refused = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2,
+                                            .launcherOptions = {"--size", "32767x32767"},
+                                            .memoryLimit = kDataLimit});
+  ASSERT_TRUE(refused.exited) << refused.errorOutput;
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errorOutput,
+            "nightfog: a headless screen of 32767x32767 needs 12.0 GiB (12 bytes a pixel), more "
+            "than the 1.0 GiB this run can have; choose a smaller size\n");
+  RunResult fits = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2,
+                                         .launcherOptions = {"--size", "3000x3000"},
+                                         .memoryLimit = kDataLimit});
+  ASSERT_TRUE(fits.exited) << fits.errorOutput;
+  EXPECT_EQ(fits.status, 0) << fits.errorOutput;
+  EXPECT_EQ(fits.Frames(), 2);
+}
+
 }  // namespace
 }  // namespace nightfog_test

@@ -1,6 +1,7 @@
 #include "win16/launcher/display_choice.h"
 
 #include "win16/display/headless/headless_display.h"
+#include "win16/display/headless/screen_memory.h"
 #include "win16/launcher/desktop_launch.h"
 
 namespace win16::launcher {
@@ -9,6 +10,9 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, const std::st
                                      std::string* error) {
   std::unique_ptr<Display> display;
   if (options.headless) {
+    if (!headless::ScreenFits(options.width, options.height, headless::ObtainableBytes(), error)) {
+      return nullptr;
+    }
     headless::Script script;
     if (!options.scriptPath.empty() && !headless::LoadScript(options.scriptPath, &script, error)) {
       return nullptr;

@@ -1,7 +1,8 @@
 // The system menu as a pop-up under the caption's box: UP and DOWN move the highlight,
-// RETURN or a click chooses, ESCAPE, ALT or a click elsewhere closes it. Greyed items
-// are drawn grey and cannot be chosen. The menu loop goes on dispatching everything
-// else, so the windows behind keep their timers.
+// RETURN, a click or the underlined letter of an item chooses (ALT still held or not),
+// ESCAPE, ALT or a click elsewhere closes it. Greyed items are drawn grey and cannot be
+// chosen. The menu loop goes on dispatching everything else, so the windows behind keep
+// their timers.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -139,6 +140,28 @@ void Choose(MenuSession& session, int index) {
   session.done = true;
 }
 
+char UpperCase(char c) {
+  char text[2] = {c, '\0'};
+  AnsiUpper(text);
+  return text[0];
+}
+
+// A letter moves the highlight to the next item it underlines, and chooses that item
+// when it is the only one; a letter no item underlines does nothing.
+void ChooseByLetter(MenuSession& session, char letter) {
+  const int count = static_cast<int>(session.items.size());
+  const char wanted = UpperCase(letter);
+  std::vector<int> matches;
+  for (int step = 1; step <= count; ++step) {
+    const int index = (session.highlighted + step) % count;
+    const ItemText& text = session.texts[index];
+    if (text.mnemonic >= 0 && UpperCase(text.label[text.mnemonic]) == wanted) matches.push_back(index);
+  }
+  if (matches.empty()) return;
+  Highlight(session, matches.front());
+  if (matches.size() == 1) Choose(session, matches.front());
+}
+
 int ItemAt(const MenuSession& session, LPARAM lParam) {
   short x = static_cast<short>(LOWORD(lParam));
   short y = static_cast<short>(HIWORD(lParam));
@@ -168,12 +191,17 @@ bool HandleInput(MenuSession& session, const MSG& msg) {
         case VK_MENU:
           session.done = true;
           break;
+        default:
+          TranslateMessage(&msg);  // the letter comes back as WM_CHAR or WM_SYSCHAR
+          break;
       }
+      return true;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      ChooseByLetter(session, static_cast<char>(msg.wParam));
       return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-    case WM_CHAR:
-    case WM_SYSCHAR:
       return true;
     case WM_MOUSEMOVE:
       if (msg.hwnd == session.popup) {

@@ -97,6 +97,39 @@ TEST_F(ButtonControlTest, AutomaticRadioButtonClearsTheOthersOfItsGroup) {
   EXPECT_EQ(Clicked(), (std::vector<WORD>{kRadioTwo, kPlainRadio}));
 }
 
+// A two-state button has no third state: any non-zero check is "checked", drawn as 1
+// is drawn, and the first click clears it.
+TEST_F(ButtonControlTest, NonZeroCheckStatesAreChecked) {
+  Start("100 click 40 40\n");
+  RunUntil(dialog, 5);
+  const RECT box = ScreenRectOf(GetDlgItem(dialog, kAutoCheck));
+  auto picture = [&] {
+    std::vector<uint32_t> pixels;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) pixels.push_back(ScreenPixel(x, y));
+    }
+    return pixels;
+  };
+  auto pictureWith = [&](short id, UINT state) {
+    CheckDlgButton(dialog, id, state);
+    UpdateWindow(GetDlgItem(dialog, id));
+    return picture();
+  };
+  const std::vector<uint32_t> checked = pictureWith(kAutoCheck, 1);
+  const std::vector<uint32_t> unchecked = pictureWith(kAutoCheck, 0);
+  ASSERT_NE(checked, unchecked);
+  for (UINT state : {2u, 3u, 7u, 0xFFFFu}) {
+    EXPECT_EQ(pictureWith(kAutoCheck, state), checked) << state;
+    EXPECT_EQ(Checked(kAutoCheck), 1u) << state;
+    CheckDlgButton(dialog, kRadioOne, state);
+    EXPECT_EQ(Checked(kRadioOne), 1u) << state;
+  }
+  EXPECT_EQ(pictureWith(kAutoCheck, 0), unchecked);
+  CheckDlgButton(dialog, kAutoCheck, 2);
+  RunUntil(dialog, 150);
+  EXPECT_EQ(Checked(kAutoCheck), 0u) << "the first click clears a box set to 2";
+}
+
 // OK at (30, 130) and Cancel at (140, 130): the default border is a second black line
 // one pixel inside, where a plain button shows its white highlight.
 TEST_F(ButtonControlTest, DefaultBorderFollowsTheFocusedPushButton) {

@@ -171,6 +171,28 @@ TEST_F(EditControlTest, WithoutAutoScrollTypingThatNoLongerFitsIsRefused) {
   EXPECT_EQ(TextOf(kScrolling), "abcdefgh") << "an edit that scrolls takes it all";
 }
 
+// Masks show nothing of the text, so a password edit scrolls rather than refuse a
+// character its limit allows: the caret at the end of a long password stays in view.
+TEST_F(EditControlTest, PasswordTakesCharactersUpToItsLimitBeyondItsWidth) {
+  Start("10 key TAB\n20 type abcdefghijklmnopqrstuvwxyz\n");
+  const HWND password = GetDlgItem(dialog, kPassword);
+  PostMessage(password, EM_LIMITTEXT, 20, 0);
+  RunUntil(dialog, 30);
+  EXPECT_EQ(TextOf(kPassword), "abcdefghijklmnopqrst");
+  EXPECT_THAT(NotificationsOf(kPassword), ::testing::Contains(EN_MAXTEXT));
+  // The caret is the only column inside the border that is black over a whole line of
+  // text; the masks are shorter.
+  const RECT box = ScreenRectOf(password);
+  const int middle = (box.top + box.bottom) / 2;
+  int caretColumns = 0;
+  for (int x = box.left + 1; x < box.right - 1; ++x) {
+    bool black = true;
+    for (int y = middle - 6; y <= middle + 6; ++y) black = black && ScreenPixel(x, y) == 0x000000;
+    caretColumns += black;
+  }
+  EXPECT_EQ(caretColumns, 1) << "the caret after the last character is in view";
+}
+
 TEST_F(EditControlTest, PasswordShowsOneMaskForEveryCharacter) {
   Start("10 key TAB\n20 type ab\xE3\x81\x82\n30 key TAB\n");
   SetDlgItemText(dialog, kMaskReference, "***");

@@ -52,8 +52,9 @@ void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
 class SystemMenuChoiceTest : public SampleDialogTest, public ::testing::WithParamInterface<MenuCase> {};
 
+// The ESCAPEs end the dialog without a command if the choice was not made.
 TEST_P(SystemMenuChoiceTest, ChoosingCloseIsTheCloseCommand) {
-  StartScripted(GetParam().script);
+  StartScripted((std::string(GetParam().script) + "900 key ESCAPE\n910 key ESCAPE\n").c_str());
   EXPECT_EQ(Modal(kSampleDialog), IDCANCEL);
   EXPECT_EQ(SystemCommands(), std::vector<WPARAM>{SC_CLOSE});
 }
@@ -61,8 +62,31 @@ TEST_P(SystemMenuChoiceTest, ChoosingCloseIsTheCloseCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, SystemMenuChoiceTest,
     ::testing::Values(MenuCase{"ClickTheBoxThenTheItem", "10 click 48 30\n20 click 60 50\n"},
-                      MenuCase{"AltSpaceThenReturn", "10 key ALT+SPACE\n20 key RETURN\n"}),
+                      MenuCase{"AltSpaceThenReturn", "10 key ALT+SPACE\n20 key RETURN\n"},
+                      MenuCase{"AltSpaceThenItsLetter", "10 key ALT+SPACE\n20 key C\n"},
+                      MenuCase{"AltSpaceThenItsCapital", "10 key ALT+SPACE\n20 key SHIFT+C\n"}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+// The second ESCAPE reaches the dialog: the first only closed the menu, which the
+// letter before it left open.
+TEST_F(SystemMenuTest, LetterOfNoItemOrOfAGreyedItemChoosesNothing) {
+  const struct {
+    const char* name;
+    bool greyed;
+  } kCases[] = {{"no item's letter", false}, {"the letter of a greyed item", true}};
+  for (const auto& c : kCases) {
+    StartScripted(c.greyed ? "10 key ALT+SPACE\n20 key C\n30 key ESCAPE\n40 key ESCAPE\n"
+                           : "10 key ALT+SPACE\n20 key X\n30 key ESCAPE\n40 key ESCAPE\n");
+    CurrentDialogAnswer() = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+      if (message == WM_INITDIALOG && c.greyed) {
+        EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | kGreyed);
+      }
+      return std::nullopt;
+    };
+    EXPECT_EQ(Modal(kSampleDialog), IDCANCEL) << c.name;
+    EXPECT_TRUE(SystemCommands().empty()) << c.name;
+  }
+}
 
 TEST_F(SystemMenuTest, GreyedItemIsDrawnGreyAndCannotBeChosen) {
   StartScripted("10 click 48 30\n20 click 60 50\n40 key ESCAPE\n50 key ESCAPE\n");

@@ -14,6 +14,7 @@ namespace win16::user {
 namespace {
 
 constexpr WORD kCheckMask = 0x0003;
+constexpr WORD kChecked = 0x0001;
 constexpr WORD kPushed = 0x0004;
 constexpr WORD kFocused = 0x0008;
 constexpr WORD kMouseDown = 0x0010;  // pressed with the mouse, which is captured
@@ -124,8 +125,9 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK:
       return kind.kind == Kind::Check || kind.kind == Kind::Radio ? (State(button) & kCheckMask) : 0;
     case BM_SETCHECK:
+      // No button here has a third state: any non-zero check is "checked".
       if (kind.kind == Kind::Check || kind.kind == Kind::Radio) {
-        Change(button, static_cast<WORD>(wParam & kCheckMask), kCheckMask);
+        Change(button, wParam != 0 ? kChecked : 0, kCheckMask);
       }
       return 0;
     case BM_GETSTATE:

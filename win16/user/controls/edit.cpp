@@ -1,6 +1,8 @@
 // The "EDIT" class, single-line: typing, BACK, DELETE, HOME, END, LEFT, RIGHT (with
 // SHIFT to select), mouse placement and dragging, EM_SETSEL/EM_GETSEL/EM_LIMITTEXT,
-// password masking, and without ES_AUTOHSCROLL no typing past the visible width.
+// password masking, and without ES_AUTOHSCROLL no typing past the visible width. A
+// password edit scrolls whatever its style: its masks show nothing of the text, and a
+// password its limit allows must never be cut short by the width of the field.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -43,7 +45,7 @@ EditState* StateOf(HWND edit) {
 
 DWORD StyleOf(HWND edit) { return static_cast<DWORD>(GetWindowLong(edit, GWL_STYLE)); }
 bool IsPassword(HWND edit) { return (StyleOf(edit) & ES_PASSWORD) != 0; }
-bool Scrolls(HWND edit) { return (StyleOf(edit) & ES_AUTOHSCROLL) != 0; }
+bool Scrolls(HWND edit) { return (StyleOf(edit) & (ES_AUTOHSCROLL | ES_PASSWORD)) != 0; }
 
 // Where the text is shown: the text itself or one mask character a character, and for
 // every character boundary of the real text its offset in the shown text and its pixel
@@ -126,13 +128,8 @@ void Redraw(HWND edit, EditState& state) {
 EditBuffer::FitTest FitTestFor(HWND edit) {
   if (Scrolls(edit)) return nullptr;
   short room = static_cast<short>(ClientWidth(edit) - 2 * kMargin);
-  bool password = IsPassword(edit);
-  return [room, password](const std::string& candidate) {
-    EditBuffer measured;
-    measured.SetText(candidate);
-    int width = password ? static_cast<int>(measured.Boundaries().size() - 1) * gdi::kHalfWidth
-                         : gdi::TextWidth(candidate.data(), static_cast<int>(candidate.size()));
-    return width <= room;
+  return [room](const std::string& candidate) {
+    return gdi::TextWidth(candidate.data(), static_cast<int>(candidate.size())) <= room;
   };
 }
 
