@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace win16 {
@@ -51,7 +52,7 @@ class FileDescriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -230,7 +231,7 @@ bool CanReplace(const std::string& target) {
   return errno == ENOENT && MayWriteIn(ExistingAncestor(FolderOf(target)));
 }
 
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
+bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
                            FileIdentity* written) {
   if (!CanReplace(target)) {
     return false;

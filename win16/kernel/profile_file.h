@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace win16 {
 
@@ -51,7 +52,7 @@ bool CanReplace(const std::string& target);
 // failure the file is left as it was and the result is false. Temporaries that a
 // process which ended left beside the file are removed. *written, when given, is the
 // identity of the new file.
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes,
+bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
                            FileIdentity* written = nullptr);
 
 // Holds an advisory lock on a folder while it lives, so that the read-modify-write of a
