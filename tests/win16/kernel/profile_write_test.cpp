@@ -200,6 +200,23 @@ TEST_F(ProfileWrite, KeepsPermissionBitsAndSymbolicLinks) {
   EXPECT_EQ(names.size(), 2u) << "a temporary file was left behind";
 }
 
+// Names whose double-byte characters end in the byte of ']' (ゾ 83 5D, ‐ 81 5D) or of '['.
+TEST_F(ProfileWrite, ShiftJisNamesAreScannedAsCharacters) {
+  const std::string zone = "\x83\x5d\x81\x5b\x83\x93";  // ゾーン
+  const std::string dash = "\x81\x5d\x83\x5b";           // ‐ and a kana ending in '['
+  for (const std::string& section : {zone, dash}) {
+    WriteBytes(ini(), "");
+    for (const char* value : {"1", "2", "3"}) {
+      EXPECT_EQ(WritePrivateProfileString(section.c_str(), "Key", value, "control.ini"), TRUE);
+    }
+    EXPECT_EQ(OnDisk(ini()), "[" + section + "]\r\nKey=3\r\n");
+    EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Key", 0, "control.ini"), 3u);
+  }
+  WriteBytes(ini(), "[" + zone + "]\r\nKey=4\r\n");
+  OnDisk(ini());  // forgets the cache: the file was edited
+  EXPECT_EQ(GetPrivateProfileInt(zone.c_str(), "Key", 0, "control.ini"), 4u);
+}
+
 // Each of these fails for root as well: the path cannot be a file whatever the rights.
 TEST_F(ProfileWrite, UnwritablePlaceReturnsFalseAndChangesNothing) {
   WriteBytes(windir / "plain", "not a folder");
@@ -215,6 +232,22 @@ TEST_F(ProfileWrite, UnwritablePlaceReturnsFalseAndChangesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_EQ(OnDisk(ini()), fixture);
   EXPECT_EQ(NamesIn(windir.path()).size(), 3u);
+}
+
+// As the read-only attribute: without any write bit the file stays as it is, for root too.
+TEST_F(ProfileWrite, FileWithoutWriteBitsIsReadOnlyForEveryUser) {
+  ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
+  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "60", "control.ini"), FALSE);
+  EXPECT_EQ(OnDisk(ini()), fixture);
+}
+
+// A link whose file does not exist yet: the write creates that file, the link stays.
+TEST_F(ProfileWrite, DanglingLinkGetsItsTargetCreated) {
+  std::filesystem::remove(ini());
+  std::filesystem::create_symlink("nowhere.ini", ini());
+  EXPECT_EQ(WritePrivateProfileString("S", "k", "v", "control.ini"), TRUE);
+  EXPECT_EQ(OnDisk(windir / "nowhere.ini"), "[S]\r\nk=v\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(ini()));
 }
 
 // Run by a user without rights to the file or its folder (root drops to nobody, whose
