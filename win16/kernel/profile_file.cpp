@@ -112,6 +112,22 @@ void RemoveStaleTemporaries(const std::string& target) {
   ::closedir(listing);
 }
 
+// Tries "<stem>.0", "<stem>.1"... with make (which returns -1 with EEXIST for a name
+// in use) until one is made; what make returned, -1 when none could be.
+template <typename Make>
+int OpenNamedTemporary(const std::string& stem, std::string* name, Make make) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    *name = stem + "." + std::to_string(attempt);
+    int result = make(*name);
+    if (result >= 0 || errno != EEXIST) {
+      if (result < 0) name->clear();
+      return result;
+    }
+  }
+  name->clear();
+  return -1;
+}
+
 // The nearest folder on the way up that exists: where a missing folder would be made.
 std::string ExistingAncestor(std::string folder) {
   struct stat info;
@@ -240,14 +256,15 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
   bool exists = ::stat(target.c_str(), &existing) == 0;
   RemoveStaleTemporaries(target);
   const std::string stem = TemporaryStem(target) + std::to_string(::getpid());
+  // Where the file system allows, the temporary has no name while it is written, so that
+  // a crash leaves nothing; it is named only for the rename.
   std::string temporary;
-  int rawFd = -1;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && rawFd < 0; ++attempt) {
-    temporary = stem + "." + std::to_string(attempt);
-    rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (rawFd < 0 && errno != EEXIST) {
-      return false;
-    }
+  int rawFd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+  const bool anonymous = rawFd >= 0;
+  if (!anonymous) {
+    rawFd = OpenNamedTemporary(stem, &temporary, [](const std::string& name) {
+      return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    });
   }
   FileDescriptor fd(rawFd);
   if (!fd.valid()) {
@@ -262,10 +279,16 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
     ok = ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  if (ok && anonymous) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    ok = OpenNamedTemporary(stem, &temporary, [&self](const std::string& name) {
+           return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+         }) == 0;
+  }
   ok = fd.Close() && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
-    ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlink(temporary.c_str());
     return false;
   }
   SyncFolder(FolderOf(target));
