@@ -2,6 +2,7 @@
 // value NUL file bytes; the first byte of the section picks the operation. A write
 // must change only the line of its key (or insert whole lines, or remove them), and
 // what was written must read back, from the cache and from the disk.
+// Run: scripts/fuzz SECONDS profile_fuzz
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -140,12 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(value == buffer);
   }
 
+  // A name or value with a line break in it is written as it is, as Windows writes it,
+  // and makes lines of its own: the line check is for the rest.
+  const bool oneLine = (section + key + value).find('\n') == std::string::npos;
   Difference change = DifferenceOf(before, after);
-  if (operation == 0) {
+  if (operation == 0 && oneLine) {
     // Within one line's content, or whole new lines.
     Check(change.before.find('\n') == std::string_view::npos);
     Check(change.before.empty() || change.after.find('\n') == std::string_view::npos);
-  } else {
+  } else if (operation != 0) {
     Check(change.after.empty());  // removal only
     if (operation == 1) {
       size_t newline = change.before.find('\n');
