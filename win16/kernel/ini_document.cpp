@@ -81,22 +81,34 @@ IniDocument::Line IniDocument::LineAt(size_t begin) const {
   return line;
 }
 
+std::optional<IniDocument::Line> IniDocument::NextSectionLine(size_t from) const {
+  const char* data = bytes_.data();
+  for (size_t at = from; at < bytes_.size();) {
+    const void* found = std::memchr(data + at, '[', bytes_.size() - at);
+    if (found == nullptr) {
+      return std::nullopt;
+    }
+    size_t bracket = static_cast<size_t>(static_cast<const char*>(found) - data);
+    size_t lineStart = bracket;
+    while (lineStart > 0 && kBlanks.find(data[lineStart - 1]) != std::string_view::npos) {
+      --lineStart;
+    }
+    if (lineStart == 0 || data[lineStart - 1] == '\n') {
+      return LineAt(lineStart);
+    }
+    at = bracket + 1;  // a '[' inside a line: a value, or the second byte of a character
+  }
+  return std::nullopt;
+}
+
+// Only the lines that start with '[' are looked at on the way, so that a large file
+// costs little more than a search of its bytes.
 std::optional<IniDocument::Range> IniDocument::FindSection(std::string_view section) const {
-  for (size_t at = 0; at < bytes_.size();) {
-    Line line = LineAt(at);
-    at = line.end;
-    if (line.kind != LineKind::Section || !SameName(line.name, section)) {
-      continue;
+  for (auto line = NextSectionLine(0); line; line = NextSectionLine(line->end)) {
+    if (SameName(line->name, section)) {
+      auto next = NextSectionLine(line->end);
+      return Range{*line, next ? next->begin : bytes_.size()};
     }
-    size_t end = at;
-    while (end < bytes_.size()) {
-      Line next = LineAt(end);
-      if (next.kind == LineKind::Section) {
-        break;
-      }
-      end = next.end;
-    }
-    return Range{line, end};
   }
   return std::nullopt;
 }

@@ -42,6 +42,8 @@ class IniDocument {
   };
 
   Line LineAt(size_t begin) const;
+  // The first section line that begins at or after from, a line start.
+  std::optional<Line> NextSectionLine(size_t from) const;
   std::optional<Range> FindSection(std::string_view section) const;
   std::optional<Line> FindEntry(const Range& range, std::string_view key) const;
   // Puts a whole line (ending added) at a line boundary, ending the line before it first
