@@ -173,7 +173,9 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         InsertLine(bytes_.size(), "");
       }
     }
-    InsertLine(bytes_.size(), "[" + std::string(section) + "]");
+    std::string header(1, '[');  // built up: GCC 12 warns wrongly on "[" + std::string
+    header.append(section).push_back(']');
+    InsertLine(bytes_.size(), header);
     InsertLine(bytes_.size(), entry);
     return true;
   }

@@ -94,7 +94,7 @@ pid_t TemporaryOwner(const std::string& suffix) {
 // that still runs (or that cannot be asked) keeps its file all the same.
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);
-  const std::string prefix = "." + NameOf(target) + kTemporaryMark;
+  const std::string prefix = TemporaryStem(target).substr(folder.size() + 1);
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) {
     return;
