@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "win16/kernel/config.h"
-
 namespace win16 {
 
 namespace {
@@ -85,7 +83,8 @@ bool ProfileCache::Change(const std::string& path, bool bareName, const ProfileC
 }
 
 bool ProfileCache::WriteBack() {
-  if (bareName_ && !MakeDirectories(GetWindowsDirectoryPath())) {
+  // A bare name lives in the Windows directory, made with its first setting.
+  if (bareName_ && !MakeDirectories(FolderOf(path_))) {
     return false;
   }
   const std::string target = WriteTarget(path_);
