@@ -89,9 +89,9 @@ pid_t TemporaryOwner(const std::string& suffix) {
   return static_cast<pid_t>(std::strtol(suffix.c_str(), nullptr, 10));
 }
 
-// Temporaries of writers that ended before renaming theirs. Called under the folder
-// lock, so no living writer is between creating and renaming its temporary; a process
-// that still runs (or that cannot be asked) keeps its file all the same.
+// Temporaries of writers that ended before renaming theirs: their names hold the
+// process that made them, and only one that no longer runs has its file removed (a
+// process that runs, or that cannot be asked, may still be writing).
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);
   const std::string prefix = TemporaryStem(target).substr(folder.size() + 1);
