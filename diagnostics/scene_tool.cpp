@@ -1,7 +1,9 @@
 // nightfog-scene: builds the scene from the settings on its command line and prints
 // either the scene tree or the GDI trace of the first frames, each drawn exactly as
 // the saver's frame tick draws it.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "diagnostics/scene_tool_help.h"
@@ -11,10 +13,12 @@
 #include "saver/settings.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
+#include "win16/kernel/output_file.h"
 
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kOutputFailedStatus = 4;  // as the saver's for an output it could not write
 constexpr int kFrameMargin = 2;  // the frame rectangle exceeds the client area by this
 
 void ApplySettings(const SceneToolOptions& options) {
@@ -63,10 +67,18 @@ int main(int argc, char** argv) {
   }
   ApplySettings(options);
   BuildScene(settings::stars);
+  win16::ReportOversizeWritesAsErrors();
   if (options.tree) {
     PrintTree(sceneRoot, 0);
   } else {
     PrintFrames(options);
+  }
+  // A full disk or a file size limit must not pass for a complete trace.
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "nightfog-scene: cannot write the standard output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "a write failed");
+    return kOutputFailedStatus;
   }
   return 0;
 }

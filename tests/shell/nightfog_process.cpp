@@ -53,18 +53,27 @@ std::vector<std::string> Arguments(const Sandbox& sandbox, const RunOptions& opt
   return args;
 }
 
+struct Limits {
+  std::optional<uid_t> user;
+  std::optional<size_t> memory;
+  std::optional<size_t> fileSize;
+};
+
 [[noreturn]] void Exec(const std::vector<std::string>& args, const std::string& out,
-                       const std::string& err, std::optional<uid_t> user,
-                       std::optional<size_t> memoryLimit) {
+                       const std::string& err, const Limits& limits) {
   int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (outFd < 0 || errFd < 0) ::_exit(127);
   ::dup2(outFd, STDOUT_FILENO);
   ::dup2(errFd, STDERR_FILENO);
-  if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(126);
-  if (memoryLimit) {
-    rlimit limit{*memoryLimit, *memoryLimit};
+  if (limits.user && (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0)) ::_exit(126);
+  if (limits.memory) {
+    rlimit limit{*limits.memory, *limits.memory};
     if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
+  }
+  if (limits.fileSize) {
+    rlimit limit{*limits.fileSize, *limits.fileSize};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -152,7 +161,7 @@ pid_t StartNightfog(const Sandbox& sandbox, const RunOptions& options) {
   pid_t pid = ::fork();
   if (pid == 0) {
     Exec(args, OutputPath(sandbox, options, "out.txt"), OutputPath(sandbox, options, "err.txt"),
-         options.user, options.memoryLimit);
+         {options.user, options.memoryLimit, options.fileSizeLimit});
   }
   return pid;
 }
@@ -172,16 +181,27 @@ RunResult RunNightfog(const Sandbox& sandbox, const RunOptions& options) {
   return FinishNightfog(sandbox, options, StartNightfog(sandbox, options));
 }
 
-std::string RunSceneTool(const std::vector<std::string>& arguments) {
+RunResult RunSceneToolProcess(const std::vector<std::string>& arguments,
+                              std::optional<size_t> fileSizeLimit) {
   Sandbox sandbox;
   std::vector<std::string> args = {NIGHTFOG_SCENE_EXE};
   args.insert(args.end(), arguments.begin(), arguments.end());
   pid_t pid = ::fork();
   if (pid == 0) {
-    Exec(args, sandbox.Root() + "/out.txt", sandbox.Root() + "/err.txt", std::nullopt, std::nullopt);
+    Exec(args, sandbox.Root() + "/out.txt", sandbox.Root() + "/err.txt",
+         {std::nullopt, std::nullopt, fileSizeLimit});
   }
-  Wait(pid);
-  return ReadFile(sandbox.Root() + "/out.txt");
+  Ending ending = Wait(pid);
+  RunResult result;
+  result.exited = ending.exited;
+  result.status = ending.status;
+  result.errorOutput = ReadFile(sandbox.Root() + "/err.txt");
+  result.trace = ReadFile(sandbox.Root() + "/out.txt");
+  return result;
+}
+
+std::string RunSceneTool(const std::vector<std::string>& arguments) {
+  return RunSceneToolProcess(arguments).trace;
 }
 
 }  // namespace nightfog_test

@@ -38,6 +38,7 @@ struct RunOptions {
   std::optional<uid_t> user = std::nullopt;  // run as this user
   std::string tag = "";            // tells apart the files of runs that overlap in one sandbox
   std::optional<size_t> memoryLimit = std::nullopt;  // bytes of data the run may have
+  std::optional<size_t> fileSizeLimit = std::nullopt;  // bytes any file it writes may have
 };
 
 struct RunResult {
@@ -62,6 +63,9 @@ RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options, pid_
 
 // The standard output of nightfog-scene with these arguments.
 std::string RunSceneTool(const std::vector<std::string>& arguments);
+// nightfog-scene's status, standard error and, as the trace, its standard output.
+RunResult RunSceneToolProcess(const std::vector<std::string>& arguments,
+                              std::optional<size_t> fileSizeLimit = std::nullopt);
 
 std::vector<std::string> DrawingLinesOf(const std::string& trace);
 std::string ReadFile(const std::string& path);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "win16/kernel/output_file.h"
+
 namespace win16 {
 namespace {
 
@@ -48,7 +50,7 @@ bool RecordingDisplay::Finish() {
   if (!recorder_.IsOpen()) return true;
   bool ok = recorder_.Close();
   if (reported_) ReportProgress(true);
-  if (!ok) std::fprintf(stderr, "nightfog: writing %s failed\n", path_.c_str());
+  if (!ok) ReportOutputFailure("the recording", path_, "a write failed");
   return ok;
 }
 

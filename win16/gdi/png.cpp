@@ -7,10 +7,17 @@
 #include <limits>
 #include <vector>
 
+#include "win16/kernel/output_file.h"
+
 namespace win16 {
 
-bool WritePng(const Surface& surface, const char* path) {
-  if (!path || surface.width <= 0 || surface.height <= 0) return false;
+bool WritePng(const Surface& surface, const char* path, std::string* why) {
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
+  if (!path || surface.width <= 0 || surface.height <= 0) {
+    *why = "no picture to write";
+    return false;
+  }
   std::vector<uint8_t> rgb(static_cast<size_t>(surface.width) * surface.height * 3);
   for (size_t i = 0; i < surface.pixels.size(); ++i) {
     const uint32_t p = surface.pixels[i];
@@ -24,9 +31,19 @@ bool WritePng(const Surface& surface, const char* path) {
   image.width = static_cast<png_uint_32>(surface.width);
   image.height = static_cast<png_uint_32>(surface.height);
   image.format = PNG_FORMAT_RGB;
-  const bool ok = png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
+  // Encoded in memory first: the library's own file writing removes the file on failure,
+  // whatever stood there.
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr) != 0;
+  std::string bytes(ok ? size : 0, '\0');
+  ok = ok && png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
-  return ok;
+  if (!ok) {
+    *why = "the picture could not be encoded";
+    return false;
+  }
+  bytes.resize(size);
+  return WriteWholeFile(path, bytes, why);
 }
 
 bool ReadPng(const char* path, Surface* out) {

@@ -1,5 +1,6 @@
-// A private-profile file held as its bytes, split into lines that keep every byte
-// (content and line ending) so that a change touches only the line it concerns.
+// A private-profile file held as its bytes. Lines are found by scanning the bytes
+// each time, so that a file of any size costs its own size in memory and a change
+// touches only the line it concerns (content and line endings of every other line stay).
 #pragma once
 
 #include <optional>
@@ -11,7 +12,7 @@ namespace win16 {
 
 class IniDocument {
  public:
-  explicit IniDocument(std::string_view bytes);
+  explicit IniDocument(std::string bytes);
 
   // The trimmed value of the first matching key in the first matching section.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -23,28 +24,33 @@ class IniDocument {
   bool RemoveKey(std::string_view section, std::string_view key);
   bool RemoveSection(std::string_view section);
 
-  std::string Bytes() const;
+  const std::string& Bytes() const { return bytes_; }
 
  private:
   enum class LineKind { Other, Comment, Section, Entry };
   struct Line {
-    std::string content;     // without the line ending
-    std::string terminator;  // "\r\n", "\n" or "" for a last line without one
+    size_t begin = 0;
+    size_t contentEnd = 0;  // before the line ending
+    size_t end = 0;         // after the line ending
     LineKind kind = LineKind::Other;
-    std::string name;   // section name or key, trimmed
-    std::string value;  // entry value, trimmed
+    std::string_view name;   // section name or key, trimmed
+    std::string_view value;  // entry value, trimmed
   };
   struct Range {
-    size_t header;
-    size_t end;  // one past the section's last line
+    Line header;
+    size_t end;  // one past the section's last byte
   };
 
-  static Line Parse(std::string content, std::string terminator);
+  Line LineAt(size_t begin) const;
+  // The first section line that begins at or after from, a line start.
+  std::optional<Line> NextSectionLine(size_t from) const;
   std::optional<Range> FindSection(std::string_view section) const;
-  std::optional<size_t> FindEntry(const Range& range, std::string_view key) const;
-  void Insert(size_t position, std::string content);
+  std::optional<Line> FindEntry(const Range& range, std::string_view key) const;
+  // Puts a whole line (ending added) at a line boundary, ending the line before it first
+  // if that one has no ending.
+  void InsertLine(size_t position, std::string_view content);
 
-  std::vector<Line> lines_;
+  std::string bytes_;
   std::string lineEnding_;  // the file's own style, used for new lines
 };
 

@@ -10,6 +10,7 @@
 #include "win16/kernel/config.h"
 #include "win16/kernel/ini_document.h"
 #include "win16/kernel/kernel.h"
+#include "win16/kernel/profile_cache.h"
 #include "win16/kernel/profile_file.h"
 #include "win16/winnls/cp932.h"
 
@@ -37,16 +38,9 @@ const ProfileOverride* FindOverride(std::string_view section, std::string_view k
 }
 
 // A file that cannot be read counts as missing for a read.
-std::optional<win16::IniDocument> ReadDocument(LPCSTR file) {
+const win16::IniDocument* ReadDocument(LPCSTR file) {
   auto path = win16::ProfilePath(file);
-  if (!path) {
-    return std::nullopt;
-  }
-  win16::FileBytes contents = win16::ReadFileBytes(*path);
-  if (contents.status != win16::ReadStatus::Ok) {
-    return std::nullopt;
-  }
-  return win16::IniDocument(contents.bytes);
+  return path ? &win16::TheProfileCache().Read(*path) : nullptr;
 }
 
 std::optional<std::string> LookUp(LPCSTR section, LPCSTR key, LPCSTR file) {
@@ -152,29 +146,24 @@ short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
   return CopyTerminated(value ? std::string_view(*value) : fallback, buffer, size);
 }
 
+// Writes go to the cache; all three of section, key and value null write it back now
+// (without a file name: whichever file it holds).
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  if (section == nullptr) {
-    // All three null asks to flush a cache; there is none.
-    return (key == nullptr && value == nullptr) ? TRUE : FALSE;
-  }
   auto path = win16::ProfilePath(file);
+  if (section == nullptr) {
+    if (key != nullptr || value != nullptr) {
+      return FALSE;
+    }
+    return win16::TheProfileCache().FlushAndForget(path) ? TRUE : FALSE;
+  }
   if (!path) {
     return FALSE;
   }
-  win16::FileBytes contents = win16::ReadFileBytes(*path);
-  if (contents.status == win16::ReadStatus::Failed) {
-    return FALSE;  // never replace what could not be read
-  }
-  win16::IniDocument document(contents.bytes);
-  bool changed = key == nullptr     ? document.RemoveSection(section)
-                 : value == nullptr ? document.RemoveKey(section, key)
-                                    : document.Set(section, key, value);
-  if (!changed) {
-    return TRUE;
-  }
-  if (contents.status == win16::ReadStatus::Missing && win16::IsBareFileName(file) &&
-      !win16::MakeDirectories(win16::GetWindowsDirectoryPath())) {
-    return FALSE;
-  }
-  return win16::ReplaceFileAtomically(*path, document.Bytes()) ? TRUE : FALSE;
+  using Kind = win16::ProfileChange::Kind;
+  win16::ProfileChange change{key == nullptr     ? Kind::RemoveSection
+                              : value == nullptr ? Kind::RemoveKey
+                                                 : Kind::Set,
+                              section, key != nullptr ? key : "", value != nullptr ? value : ""};
+  return win16::TheProfileCache().Change(*path, win16::IsBareFileName(file), change) ? TRUE
+                                                                                      : FALSE;
 }

@@ -1,13 +1,19 @@
 #include "win16/kernel/profile_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace win16 {
 
@@ -16,6 +22,12 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // before the umask, as any editor creates it
 constexpr mode_t kNewFolderMode = 0777;
 constexpr int kTemporaryNameAttempts = 100;
+constexpr char kTemporaryMark[] = ".tmp";
+constexpr int kLinkHops = 40;  // as the system allows before ELOOP
+// Another writer holds the lock for one read and one write of the file; a lock held far
+// longer is not one of ours, and the settings are not worth a hang.
+constexpr auto kLockPatience = std::chrono::seconds(10);
+constexpr auto kLockPoll = std::chrono::milliseconds(2);
 
 class FileDescriptor {
  public:
@@ -40,7 +52,7 @@ class FileDescriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -57,27 +69,78 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writing through a symbolic link replaces the file it points to, not the link.
-std::string FollowLink(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-    return path;
+std::string TemporaryStem(const std::string& target) {
+  return FolderOf(target) + "/." + NameOf(target) + kTemporaryMark;
+}
+
+// "<pid>.<n>" after the stem: the process that made the temporary; 0 for any other name.
+pid_t TemporaryOwner(const std::string& suffix) {
+  size_t dot = suffix.find('.');
+  if (dot == 0 || dot == std::string::npos || dot + 1 == suffix.size() ||
+      suffix.find_first_not_of("0123456789", 0) != dot ||
+      suffix.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
+    return 0;
   }
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+  return static_cast<pid_t>(std::strtol(suffix.c_str(), nullptr, 10));
+}
+
+// Temporaries of writers that ended before renaming theirs: their names hold the
+// process that made them, and only one that no longer runs has its file removed (a
+// process that runs, or that cannot be asked, may still be writing).
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TemporaryStem(target).substr(folder.size() + 1);
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    return;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    pid_t owner = TemporaryOwner(name.substr(prefix.size()));
+    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+      ::unlinkat(::dirfd(listing), name.c_str(), 0);
+    }
+  }
+  ::closedir(listing);
+}
+
+// Tries "<stem>.0", "<stem>.1"... with make (which returns -1 with EEXIST for a name
+// in use) until one is made; what make returned, -1 when none could be.
+template <typename Make>
+int OpenNamedTemporary(const std::string& stem, std::string* name, Make make) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    *name = stem + "." + std::to_string(attempt);
+    int result = make(*name);
+    if (result >= 0 || errno != EEXIST) {
+      if (result < 0) name->clear();
+      return result;
+    }
+  }
+  name->clear();
+  return -1;
+}
+
+// The nearest folder on the way up that exists: where a missing folder would be made.
+std::string ExistingAncestor(std::string folder) {
+  struct stat info;
+  while (::stat(folder.c_str(), &info) != 0 && folder != "/" && folder != ".") {
+    folder = FolderOf(folder);
+  }
+  return folder;
+}
+
+bool MayWriteIn(const std::string& folder) {
+  struct stat info;
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -89,16 +152,42 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+  return exists == other.exists && device == other.device && inode == other.inode &&
+         size == other.size && modified.tv_sec == other.modified.tv_sec &&
+         modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+         changed.tv_nsec == other.changed.tv_nsec;
+}
+
+namespace {
+FileIdentity IdentityOfStat(const struct stat& info) {
+  return FileIdentity{true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+}  // namespace
+
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? IdentityOfStat(info) : FileIdentity{};
+}
+
 FileBytes ReadFileBytes(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.valid()) {
-    return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}};
+    return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}, {}};
   }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return {ReadStatus::Failed, {}};
+    return {ReadStatus::Failed, {}, {}};
   }
-  FileBytes result{ReadStatus::Ok, {}};
+  FileBytes result{ReadStatus::Ok, {}, IdentityOfStat(info)};
   if (info.st_size > 0) {
     result.bytes.reserve(static_cast<size_t>(info.st_size));
   }
@@ -109,7 +198,7 @@ FileBytes ReadFileBytes(const std::string& path) {
       continue;
     }
     if (n < 0) {
-      return {ReadStatus::Failed, {}};
+      return {ReadStatus::Failed, {}, {}};
     }
     if (n == 0) {
       return result;
@@ -130,23 +219,52 @@ bool MakeDirectories(const std::string& path) {
   return ::mkdir(path.c_str(), kNewFolderMode) == 0 || errno == EEXIST;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::string target = FollowLink(path);
-  struct stat existing;
-  bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && (!S_ISREG(existing.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
+std::string WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    struct stat info;
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return target;
+    }
+    char link[PATH_MAX];
+    ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
+    if (length <= 0) {
+      return target;
+    }
+    std::string next(link, static_cast<size_t>(length));
+    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
+  }
+  return target;
+}
+
+bool CanReplace(const std::string& target) {
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0) {
+    return S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
+           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
+           MayWriteIn(FolderOf(target));
+  }
+  return errno == ENOENT && MayWriteIn(ExistingAncestor(FolderOf(target)));
+}
+
+bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
+                           FileIdentity* written) {
+  if (!CanReplace(target)) {
     return false;
   }
-  const std::string folder = FolderOf(target);
-  const std::string stem = folder + "/." + NameOf(target) + ".tmp" + std::to_string(::getpid());
+  struct stat existing;
+  bool exists = ::stat(target.c_str(), &existing) == 0;
+  RemoveStaleTemporaries(target);
+  const std::string stem = TemporaryStem(target) + std::to_string(::getpid());
+  // Where the file system allows, the temporary has no name while it is written, so that
+  // a crash leaves nothing; it is named only for the rename.
   std::string temporary;
-  int rawFd = -1;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && rawFd < 0; ++attempt) {
-    temporary = stem + "." + std::to_string(attempt);
-    rawFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (rawFd < 0 && errno != EEXIST) {
-      return false;
-    }
+  int rawFd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+  const bool anonymous = rawFd >= 0;
+  if (!anonymous) {
+    rawFd = OpenNamedTemporary(stem, &temporary, [](const std::string& name) {
+      return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    });
   }
   FileDescriptor fd(rawFd);
   if (!fd.valid()) {
@@ -161,14 +279,41 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     ok = ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  if (ok && anonymous) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    ok = OpenNamedTemporary(stem, &temporary, [&self](const std::string& name) {
+           return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+         }) == 0;
+  }
   ok = fd.Close() && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
-    ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlink(temporary.c_str());
     return false;
   }
-  SyncFolder(folder);
+  SyncFolder(FolderOf(target));
+  if (written != nullptr) {
+    *written = IdentityOf(target);  // after the rename, which may touch the times
+  }
   return true;
+}
+
+FolderLock::FolderLock(const std::string& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (fd_ < 0) {
+    return;  // a folder that cannot be opened cannot be locked; the write goes on
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0 &&
+         (errno == EWOULDBLOCK || errno == EINTR) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kLockPoll);
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) {
+    ::close(fd_);  // closing drops the lock
+  }
 }
 
 }  // namespace win16

@@ -1,8 +1,12 @@
 // Where a private-profile file lives and how its bytes are read and replaced.
 #pragma once
 
+#include <sys/types.h>
+
+#include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace win16 {
 
@@ -11,19 +15,59 @@ namespace win16 {
 std::optional<std::string> ProfilePath(const char* file);
 bool IsBareFileName(const char* file);
 
+// What tells one version of a file from another without reading it: a replaced file
+// is a new inode, a file changed in place has a new time or size.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const FileIdentity& other) const;
+};
+FileIdentity IdentityOf(const std::string& path);
+
 enum class ReadStatus { Ok, Missing, Failed };
 struct FileBytes {
   ReadStatus status;
   std::string bytes;
+  FileIdentity identity;  // of the file the bytes came from
 };
 FileBytes ReadFileBytes(const std::string& path);
 
 // Creates the folder and its parents as needed.
 bool MakeDirectories(const std::string& path);
 
+// The file a write through path changes: a symbolic link is followed, also when what it
+// names does not exist yet.
+std::string WriteTarget(const std::string& path);
+
+// Whether a write could replace (or create) the file, without touching anything. A file
+// without any write bit is read-only for every user, as the read-only attribute is.
+bool CanReplace(const std::string& target);
+
 // Replaces the file's contents as one step: a temporary file in the same folder is
 // written, synced and renamed over the file, which keeps its permission bits. On any
-// failure the file is left as it was and the result is false.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+// failure the file is left as it was and the result is false. Temporaries that a
+// process which ended left beside the file are removed. *written, when given, is the
+// identity of the new file.
+bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
+                           FileIdentity* written = nullptr);
+
+// Holds an advisory lock on a folder while it lives, so that the read-modify-write of a
+// file in it by two processes happens one after the other.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+std::string FolderOf(const std::string& path);
 
 }  // namespace win16

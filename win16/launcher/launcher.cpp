@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "win16/gdi/png.h"
-#include "win16/gdi/trace.h"
 #include "win16/kernel/config.h"
+#include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/launch_options.h"
+#include "win16/launcher/run_outputs.h"
 #include "win16/launcher/setting_flags.h"
 #include "win16/user/launch_hooks.h"
 #include "win16/user/user.h"
@@ -42,23 +42,6 @@ void EndRun(LPCSTR mainClass) {
     if (!DestroyWindow(window)) break;
   }
 }
-
-class Snapshot {
- public:
-  explicit Snapshot(std::string path) : path_(std::move(path)) {}
-  bool Wanted() const { return !path_.empty(); }
-  void Take() {
-    taken_ = true;
-    if (!win16::WritePng(win16::CurrentScreen(), path_.c_str())) {
-      Complain("cannot write the snapshot " + path_);
-    }
-  }
-  bool Taken() const { return taken_; }
-
- private:
-  std::string path_;
-  bool taken_ = false;
-};
 
 // How to run without a desktop, for the message that finds none.
 std::string HeadlessHint(const Win16LaunchDescription* program) {
@@ -105,19 +88,14 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   }
 
   LPCSTR mainClass = program != nullptr ? program->mainWindowClass : nullptr;
-  std::unique_ptr<FILE, int (*)(FILE*)> traceFile(nullptr, std::fclose);
-  std::unique_ptr<win16::FileTrace> trace;
-  if (!options.tracePath.empty()) {
-    traceFile.reset(std::fopen(options.tracePath.c_str(), "w"));
-    if (traceFile == nullptr) {
-      Complain("cannot write the trace " + options.tracePath);
-      return kUsageStatus;
-    }
-    trace = std::make_unique<win16::FileTrace>(traceFile.get());
-    win16::SetClassTrace(mainClass, trace.get());
+  win16::ReportOversizeWritesAsErrors();
+  win16::launcher::TraceOutput trace;
+  if (!options.tracePath.empty() && !trace.Open(options.tracePath, mainClass, &error)) {
+    Complain(error);
+    return kUsageStatus;
   }
 
-  Snapshot snapshot(options.snapshotPath);
+  win16::launcher::SnapshotOutput snapshot(options.snapshotPath);
   if (snapshot.Wanted()) win16::SetLastWindowLeavingHook([&snapshot] { snapshot.Take(); });
   if (options.frames && program != nullptr) {
     uint32_t wanted = *options.frames;
@@ -138,7 +116,7 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
 
   if (snapshot.Wanted() && !snapshot.Taken()) snapshot.Take();
   win16::ResetLaunchHooks();
-  if (traceFile != nullptr) std::fflush(traceFile.get());
+  trace.Finish();
   win16::launcher::FinishDesktopRun(options.desktop);
-  return status;
+  return win16::launcher::FinishOutputs(status);
 }

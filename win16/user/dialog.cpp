@@ -6,6 +6,7 @@
 
 #include "win16/gdi/gdi.h"
 #include "win16/kernel/module.h"
+#include "win16/kernel/profile_cache.h"
 #include "win16/user/dialog_internal.h"
 #include "win16/user/menu_internal.h"
 #include "win16/user/system_menu.h"
@@ -333,6 +334,8 @@ short DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dia
   // The owner is enabled before the dialog goes, so that activation returns to it.
   disabled.Restore();
   DestroyWindow(dialog);
+  // What the dialog wrote reaches the disk as one change, when the user has answered it.
+  win16::TheProfileCache().Flush();
   return result;
 }
 

@@ -2,6 +2,7 @@
 // DispatchMessage, PostQuitMessage.
 #include <deque>
 
+#include "win16/kernel/profile_cache.h"
 #include "win16/user/core.h"
 
 namespace win16::user {
@@ -117,12 +118,16 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   return window->proc(handle, message, wParam, lParam);
 }
 
+// Between messages no handler is halfway through its writes: the place for the delayed
+// write-back of the profile cache.
 BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
+  win16::TheProfileCache().FlushWhenDue();
   FetchMessage(msg, window, first, last, true, true);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT flags) {
+  win16::TheProfileCache().FlushWhenDue();
   return FetchMessage(msg, window, first, last, (flags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
 }
 

@@ -33,6 +33,12 @@ std::string ReplaceOnce(std::string text, const std::string& from, const std::st
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The file as the disk holds it once the cache has been written back.
+std::string OnDisk(const std::string& path) {
+  EXPECT_EQ(WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr), TRUE);
+  return ReadBytes(path);
+}
+
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -50,7 +56,10 @@ class ProfileWrite : public ::testing::Test {
     WriteBytes(ini(), fixture);
     win16::SetWindowsDirectory(windir.path());
   }
-  void TearDown() override { win16::SetWindowsDirectory(""); }
+  void TearDown() override {
+    WritePrivateProfileString(nullptr, nullptr, nullptr, nullptr);
+    win16::SetWindowsDirectory("");
+  }
 
   std::string ini() const { return windir / "control.ini"; }
 
@@ -80,13 +89,13 @@ TEST_F(ProfileWrite, ChangesOnlyTheLineOfTheKey) {
   for (const Change& c : changes) {
     WriteBytes(ini(), fixture);
     EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "control.ini"), TRUE);
-    EXPECT_EQ(ReadBytes(ini()), ReplaceOnce(fixture, c.from, c.to)) << c.key;
+    EXPECT_EQ(OnDisk(ini()), ReplaceOnce(fixture, c.from, c.to)) << c.key;
   }
 }
 
 TEST_F(ProfileWrite, NewSectionIsAppendedInTheFilesLineEnding) {
   EXPECT_EQ(WritePrivateProfileString("Fresh", "Key", "v", "control.ini"), TRUE);
-  EXPECT_EQ(ReadBytes(ini()), fixture + "\r\n[Fresh]\r\nKey=v\r\n");
+  EXPECT_EQ(OnDisk(ini()), fixture + "\r\n[Fresh]\r\nKey=v\r\n");
 }
 
 TEST_F(ProfileWrite, NothingToChangeLeavesTheFileAlone) {
@@ -97,7 +106,7 @@ TEST_F(ProfileWrite, NothingToChangeLeavesTheFileAlone) {
   };
   for (const auto& c : sameValues) {
     EXPECT_EQ(WritePrivateProfileString(c[0], c[1], c[2], "control.ini"), TRUE);
-    EXPECT_EQ(ReadBytes(ini()), fixture);
+    EXPECT_EQ(OnDisk(ini()), fixture);
   }
 }
 
@@ -116,7 +125,7 @@ TEST_F(ProfileWrite, TheSaversSettingsRoundTrip) {
         << keys[i];
   }
   // Everything outside the saver's section is still as it was.
-  std::string after = ReadBytes(ini());
+  std::string after = OnDisk(ini());
   size_t own = fixture.find("[ScreenSaver.Vesko]");
   size_t next = fixture.find("\r\n\r\n", own);
   EXPECT_EQ(after.substr(0, own), fixture.substr(0, own));
@@ -149,7 +158,7 @@ TEST_F(ProfileWrite, SmallFilesKeepTheirOwnShape) {
   for (const SmallFileCase& c : cases) {
     WriteBytes(ini(), c.before);
     EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "control.ini"), TRUE);
-    EXPECT_EQ(ReadBytes(ini()), c.after) << "from: " << c.before;
+    EXPECT_EQ(OnDisk(ini()), c.after) << "from: " << c.before;
   }
 }
 
@@ -159,21 +168,21 @@ TEST_F(ProfileWrite, DamagedFileKeepsEveryOtherByte) {
                       "[ScreenSaver.Vesko]\r\nSpeed=77";
   WriteBytes(ini(), bytes);
   EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "5", "control.ini"), TRUE);
-  EXPECT_EQ(ReadBytes(ini()), ReplaceOnce(bytes, "Speed=77", "Speed=5"));
+  EXPECT_EQ(OnDisk(ini()), ReplaceOnce(bytes, "Speed=77", "Speed=5"));
 }
 
 TEST_F(ProfileWrite, BareNameCreatesTheWindowsDirectory) {
   std::string nested = windir / "a/b/windows";
   win16::SetWindowsDirectory(nested);
   EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "50", "control.ini"), TRUE);
-  EXPECT_EQ(ReadBytes(nested + "/control.ini"), "[ScreenSaver.Vesko]\r\nSpeed=50\r\n");
+  EXPECT_EQ(OnDisk(nested + "/control.ini"), "[ScreenSaver.Vesko]\r\nSpeed=50\r\n");
 }
 
 TEST_F(ProfileWrite, PathWithSlashIsUsedAsItIs) {
   TempFolder elsewhere;
   std::string path = elsewhere / "own.ini";
   EXPECT_EQ(WritePrivateProfileString("S", "k", "v", path.c_str()), TRUE);
-  EXPECT_EQ(ReadBytes(path), "[S]\r\nk=v\r\n");
+  EXPECT_EQ(OnDisk(path), "[S]\r\nk=v\r\n");
   EXPECT_FALSE(std::filesystem::exists(windir / "own.ini"));
   EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, (elsewhere / "missing/own.ini").c_str()), 4);
 }
@@ -183,12 +192,29 @@ TEST_F(ProfileWrite, KeepsPermissionBitsAndSymbolicLinks) {
   std::filesystem::create_symlink(ini(), windir / "link.ini");
   EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "60", "link.ini"), TRUE);
   EXPECT_TRUE(std::filesystem::is_symlink(windir / "link.ini"));
-  EXPECT_EQ(ReadBytes(ini()), ReplaceOnce(fixture, "Speed=50", "Speed=60"));
+  EXPECT_EQ(OnDisk(ini()), ReplaceOnce(fixture, "Speed=50", "Speed=60"));
   struct stat info;
   ASSERT_EQ(::stat(ini().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   auto names = NamesIn(windir.path());
   EXPECT_EQ(names.size(), 2u) << "a temporary file was left behind";
+}
+
+// Names whose double-byte characters end in the byte of ']' (ゾ 83 5D, ‐ 81 5D) or of '['.
+TEST_F(ProfileWrite, ShiftJisNamesAreScannedAsCharacters) {
+  const std::string zone = "\x83\x5d\x81\x5b\x83\x93";  // ゾーン
+  const std::string dash = "\x81\x5d\x83\x5b";           // ‐ and a kana ending in '['
+  for (const std::string& section : {zone, dash}) {
+    WriteBytes(ini(), "");
+    for (const char* value : {"1", "2", "3"}) {
+      EXPECT_EQ(WritePrivateProfileString(section.c_str(), "Key", value, "control.ini"), TRUE);
+    }
+    EXPECT_EQ(OnDisk(ini()), "[" + section + "]\r\nKey=3\r\n");
+    EXPECT_EQ(GetPrivateProfileInt(section.c_str(), "Key", 0, "control.ini"), 3u);
+  }
+  WriteBytes(ini(), "[" + zone + "]\r\nKey=4\r\n");
+  OnDisk(ini());  // forgets the cache: the file was edited
+  EXPECT_EQ(GetPrivateProfileInt(zone.c_str(), "Key", 0, "control.ini"), 4u);
 }
 
 // Each of these fails for root as well: the path cannot be a file whatever the rights.
@@ -202,10 +228,26 @@ TEST_F(ProfileWrite, UnwritablePlaceReturnsFalseAndChangesNothing) {
   }
   win16::SetWindowsDirectory(windir / "plain");
   EXPECT_EQ(WritePrivateProfileString("S", "k", "v", "control.ini"), FALSE);
-  EXPECT_EQ(ReadBytes(windir / "plain"), "not a folder");
+  EXPECT_EQ(OnDisk(windir / "plain"), "not a folder");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
-  EXPECT_EQ(ReadBytes(ini()), fixture);
+  EXPECT_EQ(OnDisk(ini()), fixture);
   EXPECT_EQ(NamesIn(windir.path()).size(), 3u);
+}
+
+// As the read-only attribute: without any write bit the file stays as it is, for root too.
+TEST_F(ProfileWrite, FileWithoutWriteBitsIsReadOnlyForEveryUser) {
+  ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
+  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "60", "control.ini"), FALSE);
+  EXPECT_EQ(OnDisk(ini()), fixture);
+}
+
+// A link whose file does not exist yet: the write creates that file, the link stays.
+TEST_F(ProfileWrite, DanglingLinkGetsItsTargetCreated) {
+  std::filesystem::remove(ini());
+  std::filesystem::create_symlink("nowhere.ini", ini());
+  EXPECT_EQ(WritePrivateProfileString("S", "k", "v", "control.ini"), TRUE);
+  EXPECT_EQ(OnDisk(windir / "nowhere.ini"), "[S]\r\nk=v\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(ini()));
 }
 
 // Run by a user without rights to the file or its folder (root drops to nobody, whose
@@ -228,7 +270,7 @@ TEST_F(ProfileWrite, ReadOnlyFileOrFolderIsLeftUntouched) {
     });
     ::chmod(windir.path().c_str(), 0700);
     EXPECT_EQ(result.status, 0) << std::oct << c.folder << " " << c.file;
-    EXPECT_EQ(ReadBytes(ini()), fixture);
+    EXPECT_EQ(OnDisk(ini()), fixture);
     EXPECT_EQ(NamesIn(windir.path()).size(), 1u);
   }
 }
@@ -242,11 +284,12 @@ TEST_F(ProfileWrite, FailedWriteLeavesTheOldFileAndNoTemporary) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string big(8192, 'v');
     BOOL ok = WritePrivateProfileString("ScreenSaver.Vesko", "Speed", big.c_str(), "control.ini");
-    ::_exit(ok == FALSE ? 0 : 1);
+    BOOL flushed = WritePrivateProfileString(nullptr, nullptr, nullptr, "control.ini");
+    ::_exit(ok == TRUE && flushed == FALSE ? 0 : 1);
   });
   EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.status, 0) << "the write reported success";
-  EXPECT_EQ(ReadBytes(path), fixture);
+  EXPECT_EQ(result.status, 0) << "the write-back reported success";
+  EXPECT_EQ(OnDisk(path), fixture);
   EXPECT_EQ(NamesIn(windir.path()), std::vector<std::string>{"control.ini"});
 }
 
@@ -257,10 +300,10 @@ TEST_F(ProfileWrite, OverridesAnswerReadsAndAreNeverWritten) {
   char buffer[8];
   EXPECT_EQ(GetPrivateProfileString("Override.Test", "Speed", "", buffer, 8, "control.ini"), 1);
   EXPECT_STREQ(buffer, "8");
-  EXPECT_EQ(ReadBytes(ini()), fixture);
+  EXPECT_EQ(OnDisk(ini()), fixture);
 
   EXPECT_EQ(WritePrivateProfileString("Override.Test", "Speed", "60", "control.ini"), TRUE);
-  EXPECT_EQ(ReadBytes(ini()), fixture + "\r\n[Override.Test]\r\nSpeed=60\r\n");
+  EXPECT_EQ(OnDisk(ini()), fixture + "\r\n[Override.Test]\r\nSpeed=60\r\n");
   EXPECT_EQ(GetPrivateProfileInt("Override.Test", "Speed", 50, "control.ini"), 8);
 }
 

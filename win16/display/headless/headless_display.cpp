@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win16/gdi/png.h"
+#include "win16/kernel/output_file.h"
 #include "win16/winnls/cp932.h"
 
 namespace win16 {
@@ -138,8 +139,8 @@ void HeadlessDisplay::Run(const headless::ScriptLine& line) {
       break;
     }
     case headless::ScriptVerb::Snapshot:
-      if (!WritePng(image_, line.text.c_str())) {
-        std::fprintf(stderr, "nightfog: cannot write the snapshot %s\n", line.text.c_str());
+      if (std::string why; !WritePng(image_, line.text.c_str(), &why)) {
+        ReportOutputFailure("the snapshot", line.text, why);
       }
       break;
   }

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 #include "win16/types.h"
 
@@ -248,10 +247,21 @@ bool LoadScript(const std::string& path, Script* script, std::string* error) {
     *error = "cannot read the script " + path;
     return false;
   }
-  std::stringstream contents;
-  contents << file.rdbuf();
+  // One byte past the limit tells a script that is too long, also one without an end.
+  std::string contents(kScriptSizeLimit + 1, '\0');
+  file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (file.bad()) {
+    *error = "cannot read the script " + path;
+    return false;
+  }
+  contents.resize(static_cast<size_t>(file.gcount()));
+  if (contents.size() > kScriptSizeLimit) {
+    *error = "the script " + path + " is longer than " + std::to_string(kScriptSizeLimit >> 20) +
+             " MiB";
+    return false;
+  }
   std::string why;
-  if (!ParseScript(contents.str(), script, &why)) {
+  if (!ParseScript(contents, script, &why)) {
     *error = "script " + path + " line " + why;
     return false;
   }

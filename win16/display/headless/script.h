@@ -7,6 +7,7 @@
 // Times are non-decreasing; blank lines and lines starting with # are ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,7 +36,12 @@ struct Script {
 
 // Parses a whole script; on a malformed line returns false with "LINE: reason".
 bool ParseScript(std::string_view text, Script* script, std::string* error);
-// Reads and parses a file; the error names the file and the line.
+// Far more events than any run plays; a longer file (such as a device that never ends)
+// is refused before it fills the memory.
+constexpr size_t kScriptSizeLimit = size_t{4} << 20;
+
+// Reads and parses a file of at most kScriptSizeLimit bytes; the error names the file
+// and the line.
 bool LoadScript(const std::string& path, Script* script, std::string* error);
 
 // The virtual key of a script key name ("F1", "ESCAPE", "A", "7" ...); 0 if unknown.

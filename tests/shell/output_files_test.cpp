@@ -1,0 +1,130 @@
+// The files a run writes for the user: written in full or reported with status 4, and
+// nothing that stood at their path before is ever removed or replaced by a failure.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/shell/nightfog_process.h"
+
+namespace nightfog_test {
+namespace {
+
+constexpr int kSaverStatus = 0;
+constexpr int kLauncherErrorStatus = 2;
+constexpr int kOutputFailedStatus = 4;
+constexpr size_t kSmallFileLimit = 8192;
+const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
+
+// The only entries of the folder, which the test knows.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+RunResult Snapshot(const Sandbox& sandbox, const std::string& path,
+                   std::optional<size_t> fileSizeLimit = std::nullopt) {
+  return RunNightfog(sandbox, {.commandLine = "/s", .frames = 3, .trace = false,
+                               .snapshot = path, .fileSizeLimit = fileSizeLimit});
+}
+
+TEST(OutputFiles, FailedSnapshotKeepsTheFileThatWasThere) {
+  Sandbox sandbox;
+  const std::string picture = sandbox.Root() + "/out.png";
+  std::ofstream(picture) << "the old picture";
+  // Room for the message on standard error, not for the picture.
+  RunResult failed = Snapshot(sandbox, picture, 512);
+  EXPECT_EQ(failed.status, kOutputFailedStatus) << failed.errorOutput;
+  EXPECT_NE(failed.errorOutput.find("cannot write the snapshot " + picture), std::string::npos)
+      << failed.errorOutput;
+  EXPECT_EQ(ReadFile(picture), "the old picture");
+  EXPECT_EQ(NamesIn(sandbox.Root()), (std::vector<std::string>{"err.txt", "out.png", "out.txt", "windows"}));
+
+  RunResult written = Snapshot(sandbox, picture);
+  EXPECT_EQ(written.status, kSaverStatus) << written.errorOutput;
+  EXPECT_EQ(ReadFile(picture).substr(0, 8), kPngSignature);
+}
+
+TEST(OutputFiles, SnapshotWritesDevicesAndFifosInPlaceAndNeverRemovesThem) {
+  Sandbox sandbox;
+  const std::string folder = sandbox.Root() + "/folder.png";
+  std::filesystem::create_directory(folder);
+  RunResult intoFolder = Snapshot(sandbox, folder);
+  EXPECT_EQ(intoFolder.status, kOutputFailedStatus);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  const std::string fifo = sandbox.Root() + "/pipe.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  RunResult intoFifo = Snapshot(sandbox, fifo);
+  reader.join();
+  EXPECT_EQ(intoFifo.status, kSaverStatus) << intoFifo.errorOutput;
+  EXPECT_EQ(received.substr(0, 8), kPngSignature);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  const std::string full = sandbox.Root() + "/full.png";  // the device that is always full
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  RunResult intoDevice = Snapshot(sandbox, full);
+  EXPECT_EQ(intoDevice.status, kOutputFailedStatus);
+  EXPECT_NE(intoDevice.errorOutput.find(full), std::string::npos) << intoDevice.errorOutput;
+  EXPECT_TRUE(std::filesystem::is_character_file(full)) << "the device node is gone";
+}
+
+TEST(OutputFiles, OutputThatCannotBeWrittenInFullEndsWithStatusFour) {
+  struct Case {
+    const char* option;
+    std::string expected;
+  } cases[] = {{"--trace", "cannot write the trace /dev/full"},
+               {"--gif", "cannot write the recording /dev/full"}};
+  for (const Case& c : cases) {
+    Sandbox sandbox;
+    RunResult run = RunNightfog(sandbox, {.commandLine = "/s", .frames = 3, .trace = false,
+                                          .launcherOptions = {c.option, "/dev/full"}});
+    EXPECT_EQ(run.status, kOutputFailedStatus) << c.option << "\n" << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find(c.expected), std::string::npos) << run.errorOutput;
+  }
+  RunResult scene = RunSceneToolProcess({"--frames", "1000"}, kSmallFileLimit);
+  EXPECT_EQ(scene.status, kOutputFailedStatus) << scene.errorOutput;
+  EXPECT_NE(scene.errorOutput.find("cannot write the standard output"), std::string::npos)
+      << scene.errorOutput;
+  EXPECT_EQ(scene.trace.size(), kSmallFileLimit);
+}
+
+TEST(OutputFiles, ScriptWithoutEndIsRefused) {
+  Sandbox sandbox;
+  RunResult run = RunNightfog(sandbox, {.commandLine = "/s", .launcherOptions = {"--script", "/dev/zero"}});
+  EXPECT_EQ(run.status, kLauncherErrorStatus);
+  EXPECT_NE(run.errorOutput.find("the script /dev/zero is longer than"), std::string::npos)
+      << run.errorOutput;
+}
+
+// A run that writes no setting leaves no trace in the Windows directory, not even the folder.
+TEST(OutputFiles, RunThatWritesNoSettingCreatesNothing) {
+  Sandbox sandbox;
+  const std::string windir = sandbox.Root() + "/absent";
+  for (const char* commandLine : {"/s", "/c"}) {
+    RunResult run = RunNightfog(sandbox, {.commandLine = commandLine,
+                                          .script = "200 key ESCAPE\n",
+                                          .frames = 2,
+                                          .launcherOptions = {"--windir", windir}});
+    EXPECT_TRUE(run.exited) << run.errorOutput;
+    EXPECT_FALSE(std::filesystem::exists(windir)) << commandLine;
+  }
+}
+
+}  // namespace
+}  // namespace nightfog_test

@@ -1,0 +1,88 @@
+#include "win16/kernel/output_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "win16/kernel/profile_file.h"
+
+namespace win16 {
+
+namespace {
+
+bool outputFailed = false;
+
+std::string Reason() { return std::strerror(errno); }
+
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* why) {
+  // No O_CREAT, no O_TRUNC: what stands there is only written to.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = Reason();
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = n < 0 ? Reason() : "nothing more could be written";
+      ::close(fd);
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    *why = Reason();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* why) {
+  const std::string target = WriteTarget(path);
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0) {
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+      return WriteInPlace(target, bytes, why);
+    }
+    if (!S_ISREG(info.st_mode)) {
+      *why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    *why = Reason();
+    return false;
+  }
+  if (!CanReplace(target)) {
+    *why = "no right to write it or its folder";
+    return false;
+  }
+  if (!ReplaceFileAtomically(target, bytes)) {
+    *why = "the write failed (disk full or file size limit?)";
+    return false;
+  }
+  return true;
+}
+
+void ReportOutputFailure(const std::string& what, const std::string& path,
+                         const std::string& reason) {
+  outputFailed = true;
+  std::fprintf(stderr, "%s: cannot write %s %s: %s\n", program_invocation_short_name, what.c_str(),
+               path.c_str(), reason.c_str());
+}
+
+bool AnyOutputFailed() { return outputFailed; }
+
+void ReportOversizeWritesAsErrors() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace win16

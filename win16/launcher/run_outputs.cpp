@@ -1,0 +1,51 @@
+#include "win16/launcher/run_outputs.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "win16/display/display.h"
+#include "win16/gdi/png.h"
+#include "win16/kernel/output_file.h"
+#include "win16/user/launch_hooks.h"
+
+namespace win16::launcher {
+
+bool TraceOutput::Open(const std::string& path, LPCSTR traceClass, std::string* error) {
+  path_ = path;
+  traceClass_ = traceClass;
+  file_.reset(std::fopen(path.c_str(), "w"));
+  if (file_ == nullptr) {
+    *error = "cannot write the trace " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  trace_ = std::make_unique<FileTrace>(file_.get());
+  SetClassTrace(traceClass_, trace_.get());
+  return true;
+}
+
+void TraceOutput::Finish() {
+  if (file_ == nullptr) return;
+  SetClassTrace(nullptr, nullptr);
+  // An earlier failed write leaves the stream's error flag; its errno is long gone.
+  bool failedBefore = std::ferror(file_.get()) != 0;
+  errno = 0;
+  bool ok = std::fflush(file_.get()) == 0;
+  ok = std::fclose(file_.release()) == 0 && ok;
+  if (!ok || failedBefore) {
+    ReportOutputFailure("the trace", path_, errno != 0 ? std::strerror(errno) : "a write failed");
+  }
+}
+
+void SnapshotOutput::Take() {
+  taken_ = true;
+  if (std::string why; !WritePng(CurrentScreen(), path_.c_str(), &why)) {
+    ReportOutputFailure("the snapshot", path_, why);
+  }
+}
+
+int FinishOutputs(int programStatus) {
+  SetCurrentDisplay(nullptr);  // a recording display writes the rest of its file
+  return AnyOutputFailed() ? kOutputFailedStatus : programStatus;
+}
+
+}  // namespace win16::launcher

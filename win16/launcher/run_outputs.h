@@ -1,0 +1,48 @@
+// The files a run writes for the user (the GDI trace, the closing snapshot, the GIF
+// recording of the display): each one either written in full or reported.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "win16/gdi/trace.h"
+#include "win16/types.h"
+
+namespace win16::launcher {
+
+// The exit status of a run whose output could not be written in full.
+constexpr int kOutputFailedStatus = 4;
+
+class TraceOutput {
+ public:
+  // Traces the windows of traceClass to path; false, with the message in *error, when
+  // the file cannot be opened.
+  bool Open(const std::string& path, LPCSTR traceClass, std::string* error);
+  // Flushes and closes the file, reporting a write that failed.
+  void Finish();
+
+ private:
+  std::string path_;
+  std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, std::fclose};
+  std::unique_ptr<FileTrace> trace_;
+  LPCSTR traceClass_ = nullptr;
+};
+
+class SnapshotOutput {
+ public:
+  explicit SnapshotOutput(std::string path) : path_(std::move(path)) {}
+  bool Wanted() const { return !path_.empty(); }
+  void Take();
+  bool Taken() const { return taken_; }
+
+ private:
+  std::string path_;
+  bool taken_ = false;
+};
+
+// Finishes what the display records and gives the run's status: the program's own, or
+// kOutputFailedStatus when any output could not be written in full.
+int FinishOutputs(int programStatus);
+
+}  // namespace win16::launcher
