@@ -8,8 +8,9 @@
 namespace win16 {
 
 // The Windows directory, where a bare file name such as "win.ini" lives:
-// --windir if given, else $NIGHTFOG_WINDIR, else $XDG_CONFIG_HOME/nightfog, else
-// ~/.config/nightfog. It is created when a file in it is first written.
+// --windir if given, else $NAME_WINDIR, else $XDG_CONFIG_HOME/name, else ~/.config/name,
+// NAME being the running module's resident name (name: in lower case). It is created
+// when a file in it is first written.
 void SetWindowsDirectory(const std::string& dir);
 std::string GetWindowsDirectoryPath();
 

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "win16/kernel/fatal.h"
@@ -12,7 +13,6 @@ FatalMessageBoxProc fatalMessageBox = nullptr;
 namespace {
 
 constexpr int kFatalExitStatus = 3;
-constexpr char kPrefix[] = "nightfog: ";
 
 // write(2) straight to the descriptor: stdio buffers may be in any state here. Nothing
 // is allocated, since the exit may be for want of memory.
@@ -32,7 +32,8 @@ void WriteAll(int fd, const char* text) {
 
 void FatalAppExit(UINT /*action*/, LPCSTR message) {
   const char* text = message != nullptr ? message : "";
-  WriteAll(STDERR_FILENO, kPrefix);
+  WriteAll(STDERR_FILENO, program_invocation_short_name);
+  WriteAll(STDERR_FILENO, ": ");
   WriteAll(STDERR_FILENO, text);
   WriteAll(STDERR_FILENO, "\n");
   // A box that fails fatally itself must not show another box.

@@ -2,21 +2,19 @@
 // directory, held until the process ends (the system drops it then, however the process
 // ends). It lives outside the Windows directory, so that it works whatever the rights to
 // that folder and leaves nothing in it: a locked file in the user's runtime folder
-// ($XDG_RUNTIME_DIR, private to the user), or without one a name in the abstract socket
-// namespace, which one process at a time can hold.
+// ($XDG_RUNTIME_DIR, private to the user), or without one in a folder of the user's own
+// in the temporary folder. A name that any local user could take first (an abstract
+// socket, a shared file) would let another user keep the saver from ever starting.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -25,7 +23,7 @@
 namespace {
 
 // Resident names whose lock this process holds, and which process took it: a forked
-// child inherits the table but is a process of its own. The sockets stay open.
+// child inherits the table but is a process of its own. The lock files stay open.
 struct HeldLock {
   int fd;
   pid_t owner;
@@ -59,14 +57,10 @@ std::string LockName(const std::string& residentName) {
   return residentName + "." + std::to_string(::geteuid()) + "." + hash;
 }
 
-// -1 when no runtime folder can hold the lock.
-int LockInRuntimeFolder(const std::string& lockName, bool* taken) {
-  const char* folder = std::getenv("XDG_RUNTIME_DIR");
-  if (folder == nullptr || *folder == '\0') {
-    return -1;
-  }
-  std::string path = std::string(folder) + "/" + lockName + ".lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+// Takes the lock file name in the folder open as folderFd; -1 when it cannot, with
+// *taken set when another process holds it.
+int LockFileIn(int folderFd, const std::string& name, bool* taken) {
+  int fd = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     return -1;
   }
@@ -78,22 +72,43 @@ int LockInRuntimeFolder(const std::string& lockName, bool* taken) {
   return fd;
 }
 
-int LockInSocketNamespace(const std::string& lockName, bool* taken) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string name = lockName.substr(0, sizeof address.sun_path - 2);
-  // A leading NUL puts the name in the abstract namespace.
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
+// -1 when no runtime folder can hold the lock.
+int LockInRuntimeFolder(const std::string& lockName, bool* taken) {
+  const char* folder = std::getenv("XDG_RUNTIME_DIR");
+  if (folder == nullptr || *folder == '\0') {
     return -1;
   }
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-    *taken = errno == EADDRINUSE;
-    ::close(fd);
+  int folderFd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) {
     return -1;
   }
+  int fd = LockFileIn(folderFd, lockName + ".lock", taken);
+  ::close(folderFd);
+  return fd;
+}
+
+// $TMPDIR (or /tmp)/NAME-UID, made private to the user. A folder there that another user
+// owns, or that others may enter, is not trusted: the check then finds no other instance
+// rather than one that a stranger could fake. -1 when no lock was taken.
+int LockInPrivateTemporaryFolder(const std::string& residentName, const std::string& lockName,
+                                 bool* taken) {
+  const char* base = std::getenv("TMPDIR");
+  std::string folder = (base != nullptr && *base == '/') ? base : "/tmp";
+  folder += "/" + residentName + "-" + std::to_string(::geteuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return -1;
+  }
+  int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) {
+    return -1;
+  }
+  struct stat info {};
+  int fd = -1;
+  if (::fstat(folderFd, &info) == 0 && info.st_uid == ::geteuid() &&
+      (info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+    fd = LockFileIn(folderFd, lockName + ".lock", taken);
+  }
+  ::close(folderFd);
   return fd;
 }
 
@@ -114,7 +129,7 @@ bool IsAnotherInstanceRunning(LPCSTR residentName) {
   bool taken = false;
   int fd = LockInRuntimeFolder(lockName, &taken);
   if (fd < 0 && !taken) {
-    fd = LockInSocketNamespace(lockName, &taken);
+    fd = LockInPrivateTemporaryFolder(name, lockName, &taken);
   }
   if (fd < 0) {
     return taken;

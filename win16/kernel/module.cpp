@@ -30,6 +30,8 @@ const Win16Module* ModuleOf(HINSTANCE instance) {
   return instance == kModuleInstance ? loadedModule : nullptr;
 }
 
+const Win16Module* LoadedModule() { return loadedModule; }
+
 }  // namespace win16
 
 HMODULE GetModuleHandle(LPCSTR moduleName) {

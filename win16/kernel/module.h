@@ -28,5 +28,7 @@ namespace win16 {
 // The loader's record of the running module (one per process, as a Win16 task has one).
 HINSTANCE RegisterLoadedModule(const Win16Module& module);
 const Win16Module* ModuleOf(HINSTANCE instance);
+// The running module, or null before the loader registered one.
+const Win16Module* LoadedModule();
 
 }  // namespace win16

@@ -6,17 +6,35 @@
 #include <string>
 
 #include "win16/kernel/config.h"
+#include "win16/kernel/module.h"
 #include "win16/kernel/profile_file.h"
 
 namespace {
 
-constexpr char kFolderName[] = "nightfog";
+// Before a module is loaded (the layer's own tests) the folder still needs a name.
+constexpr char kUnnamedModule[] = "WIN16";
 
 std::string explicitDirectory;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
+}
+
+// The running module's resident name: its folder is the name in lower case, its
+// variable the name followed by _WINDIR, as a program expects to find them.
+std::string ResidentName() {
+  const Win16Module* module = win16::LoadedModule();
+  return module != nullptr && module->residentName != nullptr && *module->residentName != '\0'
+             ? module->residentName
+             : kUnnamedModule;
+}
+
+std::string InLowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
 }
 
 std::string HomeDirectory() {
@@ -39,7 +57,8 @@ std::string GetWindowsDirectoryPath() {
   if (!explicitDirectory.empty()) {
     return explicitDirectory;
   }
-  std::string fromEnvironment = Environment("NIGHTFOG_WINDIR");
+  const std::string residentName = ResidentName();
+  std::string fromEnvironment = Environment((residentName + "_WINDIR").c_str());
   if (!fromEnvironment.empty()) {
     return fromEnvironment;
   }
@@ -47,7 +66,7 @@ std::string GetWindowsDirectoryPath() {
   if (configHome.empty()) {
     configHome = HomeDirectory() + "/.config";
   }
-  return configHome + "/" + kFolderName;
+  return configHome + "/" + InLowerCase(residentName);
 }
 
 bool IsBareFileName(const char* file) { return std::strchr(file, '/') == nullptr; }

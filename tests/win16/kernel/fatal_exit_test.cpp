@@ -1,9 +1,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,11 @@
 namespace {
 
 using nightfog_test::RunInChild;
+
+// What the user reads: the message after the program's name, on a line of its own.
+std::string Said(const std::string& message) {
+  return std::string(program_invocation_short_name) + ": " + message + "\n";
+}
 
 void ReportAtExit() { std::fputs("atexit ran\n", stderr); }
 
@@ -26,7 +33,7 @@ TEST(FatalAppExit, WritesPrefixedMessageAndEndsWithStatus3) {
   auto result = RunInChild([] { FatalAppExit(0, "CEyeSDK3::Flash()\tSelect no mode"); });
   ASSERT_TRUE(result.exited);
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.errorOutput, "nightfog: CEyeSDK3::Flash()\tSelect no mode\n");
+  EXPECT_EQ(result.errorOutput, Said("CEyeSDK3::Flash()\tSelect no mode"));
 }
 
 TEST(FatalAppExit, RunsNoFurtherProgramCode) {
@@ -36,7 +43,7 @@ TEST(FatalAppExit, RunsNoFurtherProgramCode) {
     std::fputs("returned\n", stderr);
   });
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.errorOutput, "nightfog: Too Many Stars\n");
+  EXPECT_EQ(result.errorOutput, Said("Too Many Stars"));
 }
 
 TEST(FatalAppExit, ShowsTheBoxAfterStandardError) {
@@ -45,7 +52,7 @@ TEST(FatalAppExit, ShowsTheBoxAfterStandardError) {
     FatalAppExit(0, "Insuficient Memory");
   });
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.errorOutput, "nightfog: Insuficient Memory\nbox[Insuficient Memory]\n");
+  EXPECT_EQ(result.errorOutput, Said("Insuficient Memory") + "box[Insuficient Memory]\n");
 }
 
 TEST(FatalAppExit, BoxThatFailsFatallyEndsTheProcess) {
@@ -54,7 +61,7 @@ TEST(FatalAppExit, BoxThatFailsFatallyEndsTheProcess) {
     FatalAppExit(0, "Too Many Stars");
   });
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.errorOutput, "nightfog: Too Many Stars\nnightfog: box failed\n");
+  EXPECT_EQ(result.errorOutput, Said("Too Many Stars") + Said("box failed"));
 }
 
 // The exit is often for want of memory: it must need none itself, and a box that
@@ -69,20 +76,20 @@ TEST(FatalAppExit, EndsWhenMemoryIsExhausted) {
     FatalAppExit(0, "Too Many Stars");
   });
   EXPECT_EQ(exhausted.status, 3);
-  EXPECT_EQ(exhausted.errorOutput, "nightfog: Too Many Stars\n");
+  EXPECT_EQ(exhausted.errorOutput, Said("Too Many Stars"));
 #endif
   auto boxWithoutMemory = RunInChild([] {
     win16::fatalMessageBox = [](LPCSTR) { throw std::bad_alloc(); };
     FatalAppExit(0, "Too Many Stars");
   });
   EXPECT_EQ(boxWithoutMemory.status, 3);
-  EXPECT_EQ(boxWithoutMemory.errorOutput, "nightfog: Too Many Stars\n");
+  EXPECT_EQ(boxWithoutMemory.errorOutput, Said("Too Many Stars"));
 }
 
 TEST(FatalAppExit, NullMessageStillEnds) {
   auto result = RunInChild([] { FatalAppExit(0, nullptr); });
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.errorOutput, "nightfog: \n");
+  EXPECT_EQ(result.errorOutput, Said(""));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/win16/kernel/scoped_environment.h"
 #include "tests/win16/kernel/temp_folder.h"
 #include "win16/kernel/config.h"
 
 namespace {
 
+using nightfog_test::ScopedEnvironment;
 using nightfog_test::TempFolder;
+constexpr uid_t kNobody = 65534;
 
 // A second process that takes the lock, says so on a pipe and holds it until told.
 class OtherInstance {
@@ -94,13 +99,14 @@ TEST(InstanceLock, SeparateWindowsDirectoriesDoNotMeet) {
 // The lock is outside the Windows directory: it works in a folder nobody may write, or
 // one that does not exist, and it leaves nothing behind; with or without a runtime folder.
 TEST(InstanceLock, NeedsNoRightsToTheWindowsDirectoryAndLeavesNothing) {
-  constexpr uid_t kNobody = 65534;
   TempFolder runtime;
-  ASSERT_EQ(::chmod(runtime.path().c_str(), 0777), 0);
-  const char* previousRuntime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string saved = previousRuntime != nullptr ? previousRuntime : "";
+  TempFolder temporary;
+  for (const TempFolder* open : {&runtime, &temporary}) {
+    ASSERT_EQ(::chmod(open->path().c_str(), 0777), 0);
+  }
+  ScopedEnvironment temporaryFolder("TMPDIR", temporary.path().c_str());
   for (const std::string& runtimeFolder : {runtime.path(), std::string()}) {
-    ::setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtimeFolder.c_str());
     TempFolder windir;
     ASSERT_EQ(::chmod(windir.path().c_str(), 0555), 0);
     for (const std::string& folder : {windir.path(), windir / "absent"}) {
@@ -115,8 +121,54 @@ TEST(InstanceLock, NeedsNoRightsToTheWindowsDirectoryAndLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(windir.path()));
     ::chmod(windir.path().c_str(), 0700);
   }
-  ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  if (previousRuntime == nullptr) ::unsetenv("XDG_RUNTIME_DIR");
+  win16::SetWindowsDirectory("");
+}
+
+// Without a runtime folder, another local user must not be able to pose as a running
+// saver (and so keep the screen unlocked) by holding the lock's name first: here in a
+// folder of the very name the saver uses, made by the stranger before the saver ran.
+TEST(InstanceLock, AnotherUserCannotPoseAsTheInstance) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+  TempFolder temporary;
+  TempFolder windir;
+  ASSERT_EQ(::chmod(temporary.path().c_str(), 01777), 0);
+  ScopedEnvironment temporaryFolder("TMPDIR", temporary.path().c_str());
+  ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", nullptr);
+  win16::SetWindowsDirectory(windir.path());
+  const std::string folder = temporary / ("SQUAT-" + std::to_string(::geteuid()));
+  // Learn the lock file's name from a saver that ran and ended, then clear the way.
+  { OtherInstance earlier("SQUAT"); ASSERT_TRUE(earlier.started()); }
+  std::string lockName;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    lockName = entry.path().filename();
+  }
+  ASSERT_FALSE(lockName.empty());
+  std::filesystem::remove_all(folder);
+
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t stranger = ::fork();
+  if (stranger == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::mkdir(folder.c_str(), 0777) != 0 ||
+        ::chmod(folder.c_str(), 0777) != 0) {
+      ::_exit(2);
+    }
+    int fd = ::open((folder + "/" + lockName).c_str(), O_RDWR | O_CREAT, 0666);
+    char holding = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
+    (void)!::write(ready[1], &holding, 1);
+    char ignored;
+    (void)!::read(release[0], &ignored, 1);
+    ::_exit(0);
+  }
+  char holding = 0;
+  ASSERT_EQ(::read(ready[0], &holding, 1), 1);
+  ASSERT_EQ(holding, 'y');
+  EXPECT_FALSE(win16::IsAnotherInstanceRunning("SQUAT"));
+  (void)!::write(release[1], "x", 1);
+  ::waitpid(stranger, nullptr, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
   win16::SetWindowsDirectory("");
 }
 

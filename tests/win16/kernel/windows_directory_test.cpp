@@ -1,38 +1,14 @@
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/win16/kernel/scoped_environment.h"
 #include "win16/kernel/config.h"
+#include "win16/kernel/module.h"
 
 namespace {
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-    }
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using nightfog_test::ScopedEnvironment;
 
 struct DirectoryCase {
   const char* windirOption;
@@ -41,17 +17,21 @@ struct DirectoryCase {
   const char* expected;
 };
 
+// The folder and its variable are named after the running module.
 TEST(WindowsDirectory, OptionThenVariableThenConfigFolder) {
+  static const Win16Module kDemo{"DEMO", "a demo", nullptr, 0, nullptr, nullptr, 0, nullptr, 0, nullptr};
+  win16::RegisterLoadedModule(kDemo);
   const DirectoryCase cases[] = {
       {"/opt/win", "/env/win", "/xdg", "/opt/win"},
       {"", "/env/win", "/xdg", "/env/win"},
-      {"", nullptr, "/xdg", "/xdg/nightfog"},
-      {"", "", "", "/home/someone/.config/nightfog"},
-      {"", nullptr, nullptr, "/home/someone/.config/nightfog"},
+      {"", nullptr, "/xdg", "/xdg/demo"},
+      {"", "", "", "/home/someone/.config/demo"},
+      {"", nullptr, nullptr, "/home/someone/.config/demo"},
   };
   ScopedEnvironment home("HOME", "/home/someone");
+  ScopedEnvironment otherProgram("NIGHTFOG_WINDIR", "/not/this/program");
   for (const DirectoryCase& c : cases) {
-    ScopedEnvironment windir("NIGHTFOG_WINDIR", c.windirVariable);
+    ScopedEnvironment windir("DEMO_WINDIR", c.windirVariable);
     ScopedEnvironment xdg("XDG_CONFIG_HOME", c.configHome);
     win16::SetWindowsDirectory(c.windirOption);
     EXPECT_EQ(win16::GetWindowsDirectoryPath(), c.expected);

@@ -219,11 +219,11 @@ void RunFatalExit(bool interactive) {
 
 TEST(FatalMessageBox, ShowsOnAnInteractiveDisplayBeforeTheProcessEnds) {
   EXPECT_EXIT(RunFatalExit(true), ::testing::ExitedWithCode(3),
-              "nightfog: Too Many Stars\n(.|\n)*box: Application Error");
+              std::string(program_invocation_short_name) + ": Too Many Stars\n(.|\n)*box: Application Error");
 }
 
 TEST(FatalMessageBox, IsNotShownHeadless) {
-  EXPECT_EXIT(RunFatalExit(false), ::testing::ExitedWithCode(3), "^nightfog: Too Many Stars\n$");
+  EXPECT_EXIT(RunFatalExit(false), ::testing::ExitedWithCode(3), "^" + std::string(program_invocation_short_name) + ": Too Many Stars\n$");
 }
 
 }  // namespace
