@@ -30,7 +30,7 @@ IniDocument::IniDocument(std::string_view bytes) {
   while (start < bytes.size()) {
     size_t newline = bytes.find('\n', start);
     std::string_view content;
-    std::string terminator;
+    std::string_view terminator;
     if (newline == std::string_view::npos) {
       content = bytes.substr(start);
       start = bytes.size();
@@ -46,7 +46,7 @@ IniDocument::IniDocument(std::string_view bytes) {
     if (lineEnding_.empty() && !terminator.empty()) {
       lineEnding_ = terminator;
     }
-    lines_.push_back(Parse(std::string(content), std::move(terminator)));
+    lines_.push_back(Parse(std::string(content), std::string(terminator)));
   }
   if (lineEnding_.empty()) {
     lineEnding_ = kDefaultLineEnding;
@@ -138,7 +138,9 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!lines_.empty() && !Trim(lines_.back().content).empty()) {
       Insert(lines_.size(), "");
     }
-    Insert(lines_.size(), "[" + std::string(section) + "]");
+    std::string header = "[";
+    header.append(section).append("]");
+    Insert(lines_.size(), std::move(header));
     Insert(lines_.size(), std::string(key) + "=" + std::string(value));
     return true;
   }
