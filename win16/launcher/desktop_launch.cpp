@@ -1,5 +1,6 @@
 #include "win16/launcher/desktop_launch.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 
@@ -18,8 +19,9 @@ namespace {
 constexpr const char* kSettingsSection = "ScreenSaver.Vesko";
 constexpr const char* kSettingsFile = "control.ini";
 constexpr const char* kPasswordSwitch = "PWProtected";
-constexpr const char* kHeadlessHint =
-    "run headless: nightfog --headless [--frames N] [--snapshot FILE.png] /s";
+// Completed by the program's path as it was called, so the command works as shown.
+constexpr const char* kHeadlessHintStart = "run headless: ";
+constexpr const char* kHeadlessHintOptions = " --headless [--frames N] [--snapshot FILE.png] /s";
 // What -window gives, as hacks run in a window of their own.
 constexpr int16_t kHackWindowWidth = 640;
 constexpr int16_t kHackWindowHeight = 480;
@@ -180,7 +182,8 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, std::
   std::string why;
   std::unique_ptr<Display> display = OpenSdlDisplay(sdl, &why);
   if (!display) {
-    *error = (desktop.HackMode() ? why : std::string("no display found")) + "; " + kHeadlessHint;
+    *error = (desktop.HackMode() ? why : std::string("no display found")) + "; " +
+             kHeadlessHintStart + program_invocation_name + kHeadlessHintOptions;
   }
   return display;
 }
