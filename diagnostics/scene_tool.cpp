@@ -8,6 +8,7 @@
 #include "saver/frame.h"
 #include "saver/scene_assembly.h"
 #include "saver/settings.h"
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
 
