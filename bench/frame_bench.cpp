@@ -10,8 +10,8 @@
 #include "saver/scene_assembly.h"
 #include "saver/settings.h"
 #include "win16/crt/crt.h"
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
-#include "win16/gdi/trace.h"
 
 namespace {
 

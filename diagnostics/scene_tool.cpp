@@ -11,6 +11,7 @@
 #include "saver/frame.h"
 #include "saver/scene_assembly.h"
 #include "saver/settings.h"
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
 #include "win16/kernel/output_file.h"

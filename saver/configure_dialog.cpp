@@ -3,6 +3,7 @@
 #include "resources/resource_ids.h"
 #include "saver/settings.h"
 #include "saver/settings_file.h"
+#include "shell/shared_strings.h"
 #include "win16/windows.h"
 
 namespace {
@@ -64,3 +65,6 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
   }
   return FALSE;
 }
+
+// The dialog uses only the layer's own controls.
+BOOL RegisterConfigClasses(HINSTANCE /*instance*/) { return TRUE; }

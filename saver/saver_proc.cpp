@@ -8,6 +8,7 @@
 #include "saver/settings.h"
 #include "saver/settings_file.h"
 #include "shell/default_saver_proc.h"
+#include "shell/shared_strings.h"
 #include "win16/windows.h"
 
 UINT frameTimer = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/saver_procedures.h"
 #include "win16/types.h"
 
 inline constexpr UINT kFrameTimerId = 200;
@@ -15,8 +16,6 @@ extern UINT frameTimer;               // what starting the frame timer returned,
 extern UINT meterTimer;               // likewise for the meter timer
 extern short meterCredit;             // F1 shows the meter only while this is above 0
 extern uint32_t lastProjectionCount;  // points projected in the last complete meter period
-
-LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The power meter's text for a period in which count points were projected.
 void FormatMachinePower(uint32_t count, char* text, size_t size);

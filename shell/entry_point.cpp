@@ -1,10 +1,11 @@
 #include "shell/entry_point.h"
 
+#include <cstddef>
+
 #include "resources/resource_ids.h"
-#include "saver/configure_dialog.h"
-#include "saver/saver_proc.h"
-#include "saver/settings_file.h"
 #include "shell/default_saver_proc.h"
+#include "shell/saver_procedures.h"
+#include "shell/shared_strings.h"
 #include "win16/windows.h"
 
 HINSTANCE saverInstance = 0;
@@ -118,8 +119,6 @@ short RunConfigureDialog(HINSTANCE instance, BOOL ownedByActive) {
   FreeProcInstance(dialogProc);
   return 1;
 }
-
-BOOL RegisterConfigClasses(HINSTANCE /*instance*/) { return TRUE; }
 
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(short code, WPARAM wParam, LPARAM lParam) {
   if (code < 0) return DefHookProc(code, wParam, lParam, &previousHook);

@@ -23,9 +23,6 @@ short WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, short s
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous);
 // Runs the configuration dialog, owned by the active window when ownedByActive is set.
 short RunConfigureDialog(HINSTANCE instance, BOOL ownedByActive);
-// Where a saver registers the classes of special controls its configuration dialog
-// needs. This one needs none.
-BOOL RegisterConfigClasses(HINSTANCE instance);
 
 // Message-filter hook: F1 inside one of the program's dialogs becomes helpMessage,
 // posted to the dialog window.

@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "resources/resource_ids.h"
-#include "saver/settings_file.h"
 #include "shell/entry_point.h"
 #include "shell/scramble_password.h"
+#include "shell/shared_strings.h"
 #include "win16/windows.h"
 
 WORD noticeOpen = 0;

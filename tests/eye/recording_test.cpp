@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "eye/eye_sdk3.h"
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
 

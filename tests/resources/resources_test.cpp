@@ -8,7 +8,7 @@
 
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
-#include "saver/settings_file.h"
+#include "shell/shared_strings.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "saver/scene_assembly.h"
 #include "saver/settings.h"
 #include "shapes/shape_point.h"
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
 

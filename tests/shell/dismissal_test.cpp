@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/cp932_password_entry.h"
 #include "tests/shell/nightfog_process.h"
 #include "win16/gdi/png.h"
 
@@ -56,12 +57,10 @@ TEST(Dismissal, KeysAndMouseWithoutPassword) {
   for (const DismissalCase& c : kCases) ExpectOutcome(c, RunSaver("", c.script));
 }
 
-// The password section "スクリーン セーバー" with key "パスワード", holding a password as
-// the password writer stores it: "secret" is "9j/l>{".
+// The password section holding a password as the password writer stores it: "secret"
+// is "9j/l>{".
 std::string StoredPassword(const std::string& scrambled) {
-  return "[\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93 \x83\x5A\x81\x5B\x83\x6F\x81\x5B]\r\n"
-         "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68=" +
-         scrambled + "\r\n";
+  return std::string("[") + kPasswordSection + "]\r\n" + kPasswordKey + "=" + scrambled + "\r\n";
 }
 const std::string kProtectedWithoutPassword = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
 const std::string kProtected = kProtectedWithoutPassword + StoredPassword("9j/l>{");

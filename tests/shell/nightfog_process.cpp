@@ -37,8 +37,22 @@ std::string OutputPath(const Sandbox& sandbox, const RunOptions& options, const 
   return sandbox.Root() + "/" + options.tag + name;
 }
 
+// A run as another user executes a copy in the sandbox: the build folder may lie
+// where only its owner can enter.
+std::string Program(const Sandbox& sandbox, const RunOptions& options) {
+  if (!options.user) return NIGHTFOG_EXE;
+  std::string copy = OutputPath(sandbox, options, "nightfog");
+  std::filesystem::copy_file(NIGHTFOG_EXE, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec |
+                                         std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+  return copy;
+}
+
 std::vector<std::string> Arguments(const Sandbox& sandbox, const RunOptions& options) {
-  std::vector<std::string> args = {NIGHTFOG_EXE, "--headless", "--windir",
+  std::vector<std::string> args = {Program(sandbox, options), "--headless", "--windir",
                                    sandbox.WindowsDirectory()};
   if (options.trace) args.insert(args.end(), {"--trace", OutputPath(sandbox, options, "trace.txt")});
   if (!options.script.empty()) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/objects.h"
 #include "win16/gdi/trace.h"

@@ -45,7 +45,9 @@ void EndRun(LPCSTR mainClass) {
 
 // How to run without a desktop, for the message that finds none.
 std::string HeadlessHint(const Win16LaunchDescription* program) {
-  std::string hint = "run headless: " + ProgramName() + " --headless [--frames N] [--snapshot FILE.png]";
+  // The program's path as it was called, so that the command works as shown.
+  std::string hint = std::string("run headless: ") + program_invocation_name +
+                     " --headless [--frames N] [--snapshot FILE.png]";
   if (program != nullptr && program->runCommandCount > 0) hint += std::string(" ") + program->runCommands[0];
   return hint;
 }

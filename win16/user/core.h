@@ -46,7 +46,6 @@ void InvalidateClient(Window& window, const RECT* rectInClient, bool erase);
 void InvalidateParentArea(Window& child, const RECT& rectInParent);
 void EraseAtFirstShowing(Window& window);
 bool NextPaintMessage(MSG* msg, HWND filter);
-void ResetPainting();
 
 // composition.cpp
 // Recomposes and presents what changed; true when something was presented.

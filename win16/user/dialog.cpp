@@ -213,7 +213,6 @@ void RegisterDialogClasses() {
   RegisterButtonClass();
   RegisterEditClass();
   RegisterStaticClass();
-  InstallWindowLook();
 }
 
 HWND CreateDialogWindow(DWORD style, DWORD exStyle, const RECT& windowRect, LPCSTR caption,

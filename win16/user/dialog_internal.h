@@ -12,13 +12,11 @@ inline constexpr char kButtonClassName[] = "BUTTON";
 inline constexpr char kEditClassName[] = "EDIT";
 inline constexpr char kStaticClassName[] = "STATIC";
 
-// The dialog class, the three control classes and the look of frames and captions.
-// Cheap to call again: what is registered already stays.
+// The dialog class and the three control classes. Cheap to call again: what is registered already stays.
 void RegisterDialogClasses();
 void RegisterButtonClass();
 void RegisterEditClass();
 void RegisterStaticClass();
-void InstallWindowLook();
 
 // Dialog units of the "System" font: a quarter of its average width, an eighth of its
 // height.

@@ -74,6 +74,8 @@ void PaintCaption(HDC dc, const Window& window, bool active) {
   Text(dc, window.text.c_str(), -1, textArea, DT_CENTER | DT_VCENTER | DT_SINGLELINE, colours.text);
 }
 
+}  // namespace
+
 void PaintNonClientArea(HWND handle, HDC dc, bool active) {
   Window* window = LookUpWindow(handle);
   if (window == nullptr) return;
@@ -86,10 +88,6 @@ void PaintNonClientArea(HWND handle, HDC dc, bool active) {
   }
   if (HasCaption(*window) && insets.top > insets.left) PaintCaption(dc, *window, active);
 }
-
-}  // namespace
-
-void InstallWindowLook() { SetNonClientPainter(PaintNonClientArea); }
 
 RECT SystemMenuBox(HWND handle) {
   Window* window = LookUpWindow(handle);

@@ -6,58 +6,6 @@
 namespace win16::user {
 namespace {
 
-constexpr COLORREF kFrameColour = RGB(0, 0, 0);
-constexpr COLORREF kActiveCaptionColour = RGB(0, 0, 128);
-constexpr COLORREF kInactiveCaptionColour = RGB(255, 255, 255);
-constexpr COLORREF kDialogFrameColour = RGB(192, 192, 192);
-
-void FillArea(HDC dc, const RECT& r, COLORREF colour) {
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
-
-// A plain look: black outline, grey frame, caption bar navy when active, white when
-// not, with a black line under it.
-void PaintPlainNonClient(HWND handle, HDC dc, bool active) {
-  Window* window = LookUpWindow(handle);
-  if (window == nullptr) return;
-  Insets insets = NonClientInsets(window->style, window->exStyle);
-  RECT whole{0, 0, Width(window->rect), Height(window->rect)};
-  short frame = insets.left;
-  if (frame > kBorderWidth) {
-    FillArea(dc, whole, kDialogFrameColour);
-  }
-  if (frame > 0) {
-    HPEN pen = CreatePen(PS_SOLID, 1, kFrameColour);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, whole.left, whole.top, whole.right, whole.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-  }
-  short caption = static_cast<short>(insets.top - frame);
-  if (caption > 0) {
-    RECT bar{frame, frame, static_cast<int16_t>(whole.right - frame),
-             static_cast<int16_t>(frame + caption - 1)};
-    FillArea(dc, bar, active ? kActiveCaptionColour : kInactiveCaptionColour);
-    RECT line{bar.left, bar.bottom, bar.right, static_cast<int16_t>(bar.bottom + 1)};
-    FillArea(dc, line, kFrameColour);
-  }
-}
-
-NonClientPainter& Painter() {
-  static NonClientPainter painter = PaintPlainNonClient;
-  return painter;
-}
-
 bool HasNonClientArea(const Window& window) {
   Insets insets = NonClientInsets(window.style, window.exStyle);
   return insets.left != 0 || insets.top != 0 || insets.right != 0 || insets.bottom != 0;
@@ -112,16 +60,12 @@ void UpdateNow(Window& window) {
 
 }  // namespace
 
-void SetNonClientPainter(NonClientPainter painter) {
-  Painter() = painter != nullptr ? painter : PaintPlainNonClient;
-}
-
 void PaintNonClient(Window& window) {
   window.ncPaintNeeded = false;
   if (!HasNonClientArea(window)) return;
   HDC dc = CreateWindowDC(window);
   if (dc == 0) return;
-  Painter()(window.handle, dc, window.captionActive);
+  PaintNonClientArea(window.handle, dc, window.captionActive);
   DeleteDC(dc);
 }
 
@@ -172,8 +116,6 @@ bool NextPaintMessage(MSG* msg, HWND filter) {
   *msg = MakeMessage(found->handle, WM_PAINT, 0, 0);
   return true;
 }
-
-void ResetPainting() { Painter() = PaintPlainNonClient; }
 
 }  // namespace win16::user
 

@@ -9,7 +9,6 @@ void ResetForTests() {
   ResetWindows();
   ResetClasses();
   ResetActivation();
-  ResetPainting();
   ResetComposition();
   ResetTimers();
   ResetQueue();

@@ -141,12 +141,11 @@ POINT ClientOriginOnScreen(const Window& window);
 HDC CreateClientDC(const Window& window, const RECT* clipInClient);
 HDC CreateWindowDC(const Window& window);
 
-// Draws the non-client area of a window (frames, captions) with a window DC.
-// `active` is the caption state. Replace it to give windows their look; the default
-// draws a black border and a flat caption bar.
-typedef void (*NonClientPainter)(HWND window, HDC windowDC, bool active);
-void SetNonClientPainter(NonClientPainter painter);
+// Draws the non-client area of a window (frames, captions) when it needs it.
 void PaintNonClient(Window& window);
+// The Windows 3.1 look of frames and captions (frame_look.cpp), the one look of every
+// window, drawn with a window DC; `active` is the caption state.
+void PaintNonClientArea(HWND window, HDC windowDC, bool active);
 
 // Marks part of the screen for recomposition (screen coordinates).
 void DamageScreen(const RECT& screenRect);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/trace.h"
 #include "win16/user/core.h"
 #include "win16/user/rect_util.h"

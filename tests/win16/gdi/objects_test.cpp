@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
 

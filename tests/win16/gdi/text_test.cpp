@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/font.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/surface.h"
-#include "win16/gdi/trace.h"
 
 namespace {
 

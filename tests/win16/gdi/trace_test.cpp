@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
 #include "win16/user/user.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cp932_password_entry.h"
 #include "tests/win16/kernel/child_process.h"
 #include "tests/win16/kernel/temp_folder.h"
 #include "win16/kernel/config.h"
@@ -21,9 +22,8 @@ using nightfog_test::SourceFile;
 using nightfog_test::TempFolder;
 using nightfog_test::WriteBytes;
 
-const char kPasswordSection[] =
-    "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x20\x83\x5a\x81\x5b\x83\x6f\x81\x5b";
-const char kPasswordKey[] = "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68";
+using nightfog_test::kPasswordKey;
+using nightfog_test::kPasswordSection;
 
 // The text with its only occurrence of from replaced.
 std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to) {

@@ -173,12 +173,13 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
   WriteScript("10 key A\n\n30 jump 1 2\n");
   struct Case {
     std::vector<std::string> words;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {{"--headless", "--script", File("script.txt"), "/s"}, "line 3: unknown event \"jump\""},
-      {{"/s"}, "nightfog_demo: no display found; run headless: nightfog_demo --headless "
-               "[--frames N] [--snapshot FILE.png] /s\n"},
+      // The hint names the program as it was called, so it can be run as shown.
+      {{"/s"}, std::string("nightfog_demo: no display found; run headless: ") + NIGHTFOG_DEMO +
+                   " --headless [--frames N] [--snapshot FILE.png] /s\n"},
       {{"--headless", "--bogus", "/s"},
        "nightfog_demo: unknown option --bogus\nusage: nightfog_demo [OPTION]... [COMMAND LINE]\n"},
       {{"--headless", "-c"}, "nightfog_demo: unknown option -c\n"},

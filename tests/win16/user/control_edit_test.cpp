@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/win16/user/dialog_fixture.h"
+#include "tests/win16/user/user_fixture.h"
 #include "win16/user/controls/edit_buffer.h"
 
 namespace nightfog_test {

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "tests/win16/user/dialog_fixture.h"
+#include "tests/win16/user/user_fixture.h"
 
 namespace nightfog_test {
 

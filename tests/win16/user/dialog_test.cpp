@@ -43,8 +43,8 @@ TEST_F(SampleDialogTest, OwnedDialogIsPlacedFromItsOwnersClientArea) {
 TEST_F(SampleDialogTest, InitDialogNamesTheFirstTabStopWhichGetsFocusWithTextSelected) {
   HWND dialog = Modeless(kSampleDialog);
   ASSERT_FALSE(DialogLog().empty());
-  const DialogCall* init = nullptr;
-  for (const DialogCall& call : DialogLog()) {
+  const Recorded* init = nullptr;
+  for (const Recorded& call : DialogLog()) {
     if (call.message == WM_INITDIALOG) init = &call;
   }
   ASSERT_NE(init, nullptr);

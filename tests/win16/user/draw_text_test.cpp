@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/surface.h"
-#include "win16/gdi/trace.h"
 #include "win16/user/user.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "tests/win16/user/user_fixture.h"
+#include "win16/user/system_menu.h"
 
 #include <cctype>
 #include <string>
@@ -162,6 +163,23 @@ TEST_F(PaintTest, WindowsAreFoundByClassAndTitle) {
   EXPECT_EQ(GetClassName(titled, name, 4), 3) << "cut to the buffer";
   EXPECT_STREQ(name, "Oth");
   EXPECT_EQ(GetClassName(child, name, sizeof name), 0) << "destroyed with its parent";
+}
+
+// One look from the start: a captioned window made before any dialog exists already
+// has the modal frame and the system-menu box of every dialog.
+TEST_F(PaintTest, WindowsHaveTheWindowsLookBeforeAnyDialogExists) {
+  constexpr uint32_t kNavy = 0x000080;
+  constexpr uint32_t kButtonFace = 0xC0C0C0;
+  HWND window = Popup(100, 100, 200, 120, WS_EX_DLGMODALFRAME, 0,
+                      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+  SetActiveWindow(window);
+  Pump();
+  RECT box = win16::user::SystemMenuBox(window);
+  ASSERT_GT(box.right, box.left);
+  EXPECT_EQ(ScreenPixel(100 + box.left + 1, 100 + box.top + 1), kButtonFace);
+  EXPECT_EQ(ScreenPixel(100 + box.right + 20, 100 + box.top + 1), kNavy) << "the active caption";
+  EXPECT_EQ(ScreenPixel(100, 100), kBlack) << "the frame's outline";
+  EXPECT_EQ(ScreenPixel(102, 150), kNavy) << "the modal frame's band in the caption colour";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// A fresh USER on a fresh headless display for every test, and a window class whose
-// procedure records every message it gets before answering it.
+// A fresh USER on a fresh headless display for every test; a window class and a dialog
+// procedure that record every message they get before answering it (a test may answer
+// in their place); dialogs from templates of a test module, and a way to run a dialog's
+// loop up to a virtual time while a script types and clicks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +13,12 @@
 #include <vector>
 
 #include "win16/display/headless/headless_display.h"
-#include "win16/user/launch_hooks.h"
 #include "win16/gdi/gdi.h"
-#include "win16/user/user.h"
+#include "win16/kernel/module.h"
 #include "win16/user/core.h"
+#include "win16/user/launch_hooks.h"
+#include "win16/user/resource.h"
+#include "win16/user/user.h"
 #include "win16/user/window_internal.h"
 
 namespace nightfog_test {
@@ -26,24 +30,41 @@ struct Recorded {
   LPARAM lParam;
 };
 
-inline std::vector<Recorded>& Log() {
-  static std::vector<Recorded> log;
-  return log;
+// What one kind of recording procedure got, and the test's answer in place of the
+// procedure's own (nullopt leaves the message to it).
+template <typename Result>
+struct Recording {
+  std::vector<Recorded> log;
+  std::function<std::optional<Result>(HWND, UINT, WPARAM, LPARAM)> answer;
+
+  std::optional<Result> Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    log.push_back({hwnd, message, wParam, lParam});
+    return answer ? answer(hwnd, message, wParam, lParam) : std::nullopt;
+  }
+  void Clear() {
+    log.clear();
+    answer = nullptr;
+  }
+};
+
+inline Recording<LRESULT>& WindowRecording() {
+  static Recording<LRESULT> recording;
+  return recording;
+}
+inline Recording<BOOL>& DialogRecording() {
+  static Recording<BOOL> recording;
+  return recording;
 }
 
-// A test may answer a message itself; nullopt leaves it to DefWindowProc.
-using Answer = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
-inline Answer& CurrentAnswer() {
-  static Answer answer;
-  return answer;
-}
+inline std::vector<Recorded>& Log() { return WindowRecording().log; }
+inline auto& CurrentAnswer() { return WindowRecording().answer; }
+inline std::vector<Recorded>& DialogLog() { return DialogRecording().log; }
+inline auto& CurrentDialogAnswer() { return DialogRecording().answer; }
 
+// Records every message; what the test does not answer goes to DefWindowProc.
 inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Log().push_back({hwnd, message, wParam, lParam});
-  if (CurrentAnswer()) {
-    if (std::optional<LRESULT> answer = CurrentAnswer()(hwnd, message, wParam, lParam)) {
-      return *answer;
-    }
+  if (std::optional<LRESULT> answer = WindowRecording().Record(hwnd, message, wParam, lParam)) {
+    return *answer;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -69,15 +90,13 @@ inline std::vector<Recorded> Only(const std::vector<UINT>& messages) {
   return out;
 }
 
-
-
 class UserTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(640, 480, {}); }
   void TearDown() override {
-    CurrentAnswer() = nullptr;
+    WindowRecording().answer = nullptr;
     win16::user::ResetForTests();
-    Log().clear();
+    WindowRecording().Clear();
   }
 
   void Start(int16_t width, int16_t height, win16::headless::Script script) {
@@ -85,8 +104,7 @@ class UserTest : public ::testing::Test {
     auto headless = std::make_unique<win16::HeadlessDisplay>(width, height, std::move(script));
     display = headless.get();
     win16::SetCurrentDisplay(std::move(headless));
-    CurrentAnswer() = nullptr;
-    Log().clear();
+    WindowRecording().Clear();
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = RecordingProc;
@@ -125,10 +143,6 @@ class UserTest : public ::testing::Test {
 
   win16::HeadlessDisplay* display = nullptr;
 };
-
-}  // namespace nightfog_test
-
-namespace nightfog_test {
 
 // A display whose clock and input the test drives directly: events are handed out in
 // order, a wait with a deadline jumps the clock there, a wait without one fails the test.
@@ -184,4 +198,124 @@ class ScriptedUserTest : public UserTest {
   ScriptedDisplay* screen = nullptr;
 };
 
+// What ends a modal test dialog that nothing else ended.
+inline constexpr UINT kStopTimer = 999;
+inline constexpr short kStopped = -2;
+
+// Records every message; by default WM_INITDIALOG asks for the focus, IDOK and IDCANCEL
+// end the dialog with their id and the stop timer ends it with kStopped.
+inline BOOL RecordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (std::optional<BOOL> answer = DialogRecording().Record(dialog, message, wParam, lParam)) {
+    return *answer;
+  }
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK || wParam == IDCANCEL) {
+        EndDialog(dialog, static_cast<short>(wParam));
+        return TRUE;
+      }
+      return FALSE;
+    case WM_TIMER:
+      if (wParam == kStopTimer) {
+        EndDialog(dialog, kStopped);
+        return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
+class DialogTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    Prepare();
+  }
+  void TearDown() override {
+    DialogRecording().Clear();
+    UserTest::TearDown();
+  }
+
+  // A fresh USER with a script, the module and the procedure registered again.
+  void StartScripted(const char* script) {
+    StartWithScript(script);
+    Prepare();
+  }
+
+  void UseTemplates(const DialogTemplate* templates, size_t count) {
+    module_.dialogs = templates;
+    module_.dialogCount = count;
+  }
+
+  HWND Modeless(WORD id, HWND owner = 0) {
+    return CreateDialog(instance, MAKEINTRESOURCE(id), owner, dialogProc);
+  }
+
+  short Modal(WORD id, HWND owner = 0) {
+    return DialogBox(instance, MAKEINTRESOURCE(id), owner, dialogProc);
+  }
+
+  // Runs the messages of a modeless dialog (and everything else) until the virtual
+  // clock reaches ms: script events up to then happen.
+  void RunUntil(HWND dialog, uint32_t ms) {
+    HWND clock = Popup(0, 0, 1, 1, 0, 0, WS_POPUP);
+    uint32_t now = display->NowMs();
+    SetTimer(clock, kStopTimer, static_cast<UINT>(ms > now ? ms - now : 0), 0);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+      if (msg.hwnd == clock && msg.message == WM_TIMER) break;
+      if (IsWindow(dialog) && IsDialogMessage(dialog, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    DestroyWindow(clock);
+  }
+
+  // The WM_COMMAND messages the dialog procedure got, as (id, notification).
+  static std::vector<std::pair<WORD, WORD>> Commands() {
+    std::vector<std::pair<WORD, WORD>> out;
+    for (const Recorded& call : DialogLog()) {
+      if (call.message == WM_COMMAND) out.emplace_back(call.wParam, HIWORD(call.lParam));
+    }
+    return out;
+  }
+
+  static std::vector<WPARAM> SystemCommands() {
+    std::vector<WPARAM> out;
+    for (const Recorded& call : DialogLog()) {
+      if (call.message == WM_SYSCOMMAND) out.push_back(call.wParam);
+    }
+    return out;
+  }
+
+  static RECT ScreenRectOf(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r;
+  }
+
+  HINSTANCE instance = 0;
+  FARPROC dialogProc = 0;
+
+ private:
+  void Prepare() {
+    DialogRecording().Clear();
+    instance = win16::RegisterLoadedModule(module_);
+    dialogProc = MakeProcInstance(RecordingDialogProc, instance);
+  }
+
+  Win16Module module_{"DLGTEST", "dialog tests", nullptr, 0, nullptr, nullptr, 0, nullptr, 0, nullptr};
+};
+
 }  // namespace nightfog_test
+
+// RECT lives in the global namespace, where the comparisons have to be for gtest.
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const RECT& r) {
+  return out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
-#include "win16/gdi/trace.h"
 
 namespace win16 {
 namespace {

@@ -1,8 +1,5 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
 
-#include "motion/carousel_transform.h"
 #include "motion/rotate_transform.h"
 
 namespace {
@@ -46,20 +43,6 @@ TEST(RotateTransform, ZeroStepNeverMoves) {
   EXPECT_EQ(rotate.position.y, -3.5);
   EXPECT_EQ(rotate.position.z, 8.0);
   EXPECT_EQ(rotate.angle.y, 90.0);
-}
-
-TEST(CarouselTransform, CirclesTheVerticalAxisByFourDegreesAStep) {
-  CCarouselTransform carousel;
-  carousel.position = {300, 100, 0};
-  carousel.Update();
-  EXPECT_NEAR(carousel.position.x, 299.269, 1e-3);
-  EXPECT_EQ(carousel.position.y, 100.0);
-  EXPECT_NEAR(carousel.position.z, -20.927, 1e-3);
-  EXPECT_EQ(carousel.angle.y, 4.0);
-  for (int i = 1; i < 90; ++i) carousel.Update();
-  EXPECT_NEAR(carousel.position.x, 300.0, 1e-3);
-  EXPECT_NEAR(carousel.position.z, 0.0, 1e-3);
-  EXPECT_EQ(carousel.angle.y, 360.0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
-#include "tests/win16/user/dialog_fixture.h"
+#include "tests/win16/user/user_fixture.h"
 #include "win16/gdi/png.h"
 
 namespace nightfog_test {
