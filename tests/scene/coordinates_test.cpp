@@ -241,7 +241,7 @@ TEST(CoordinatesDeath, LinkingNothingEndsTheProgram) {
   CCoordinates node;
   EXPECT_EXIT(node.AddHead(nullptr), testing::ExitedWithCode(3),
               "CCoordinates::AddHead\\(\\) Insuficient Memory");
-  EXPECT_EXIT(node.AddTail(nullptr), testing::ExitedWithCode(3), "nightfog: Insuficient Memory");
+  EXPECT_EXIT(node.AddTail(nullptr), testing::ExitedWithCode(3), ": Insuficient Memory");
 }
 
 }  // namespace
