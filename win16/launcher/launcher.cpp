@@ -19,7 +19,7 @@ using win16::launcher::LaunchOptions;
 constexpr int kUsageStatus = 2;
 constexpr UINT kFrameTimerId = 200;
 // What WinMain gets as previous instance when another one runs: any nonzero handle.
-constexpr HINSTANCE kPreviousInstance = 0xFFF0;
+constexpr HINSTANCE kPreviousInstance{0xFFF0};
 
 void Complain(const std::string& message) { std::fprintf(stderr, "nightfog: %s\n", message.c_str()); }
 
