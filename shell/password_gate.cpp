@@ -84,7 +84,7 @@ void TrackPasswordEditFocus(WORD notification) {
 }  // namespace
 
 BOOL AskPassword(HWND saver) {
-  HINSTANCE instance = GetWindowWord(saver, GWW_HINSTANCE);
+  HINSTANCE instance(GetWindowWord(saver, GWW_HINSTANCE));
   if (GetPrivateProfileInt(settingsSection, passwordSwitchKey, 0, settingsFile) == 0) return TRUE;
   FARPROC requestProc = MakeProcInstance(DLGGETPASSWORD, instance);
   if (!requestProc) return FALSE;
@@ -96,7 +96,7 @@ BOOL AskPassword(HWND saver) {
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+      SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, static_cast<WPARAM>(LoadIcon(0, IDI_EXCLAMATION)), 0);
       SetWindowText(dialog, saverName);
       CentreOnScreen(dialog);
       // Posted: the limit takes effect once the dialog's loop runs.
@@ -139,7 +139,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lPara
   switch (message) {
     case WM_INITDIALOG:
       noticeDone = 0;
-      SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+      SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, static_cast<WPARAM>(LoadIcon(0, IDI_HAND)), 0);
       ShowWindow(dialog, SW_SHOWNORMAL);
       SetWindowText(dialog, saverName);
       return TRUE;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "win16/handle.h"
+
 typedef int BOOL;  // only ever TRUE or FALSE; a 16-bit BOOL would buy nothing
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
@@ -20,21 +22,39 @@ typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
 
-// Handles are opaque 16-bit numbers that only the layer interprets.
-typedef uint16_t HANDLE;
-typedef HANDLE HWND;
-typedef HANDLE HINSTANCE;
-typedef HANDLE HMODULE;
-typedef HANDLE HTASK;
-typedef HANDLE HDC;
-typedef HANDLE HGDIOBJ;
-typedef HANDLE HPEN;
-typedef HANDLE HBRUSH;
-typedef HANDLE HFONT;
-typedef HANDLE HMENU;
-typedef HANDLE HICON;
-typedef HANDLE HCURSOR;
+// Handles are opaque 16-bit numbers that only the layer interprets, each kind its own
+// type (win16/handle.h).
+#define DECLARE_HANDLE(name) \
+  struct name##__;           \
+  typedef win16::Handle<name##__> name
+DECLARE_HANDLE(HANDLE);
+DECLARE_HANDLE(HWND);
+DECLARE_HANDLE(HINSTANCE);
+typedef HINSTANCE HMODULE;  // a module handle serves where an instance is wanted
+DECLARE_HANDLE(HTASK);
+DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HGDIOBJ);
+DECLARE_HANDLE(HPEN);
+DECLARE_HANDLE(HBRUSH);
+DECLARE_HANDLE(HFONT);
+DECLARE_HANDLE(HMENU);
+DECLARE_HANDLE(HICON);
+DECLARE_HANDLE(HCURSOR);
 typedef HANDLE HGLOBAL;
+
+template <typename From>
+inline constexpr bool win16::kWidens<From, HANDLE__> = true;
+template <>
+inline constexpr bool win16::kWidens<HANDLE__, HANDLE__> = false;
+template <>
+inline constexpr bool win16::kWidens<HPEN__, HGDIOBJ__> = true;
+template <>
+inline constexpr bool win16::kWidens<HBRUSH__, HGDIOBJ__> = true;
+template <>
+inline constexpr bool win16::kWidens<HFONT__, HGDIOBJ__> = true;
+
+static_assert(sizeof(HWND) == 2 && sizeof(HDC) == 2 && sizeof(HGDIOBJ) == 2,
+              "Win16 handles are 16 bits wide");
 
 // A far procedure pointer. The layer hands out 32-bit tokens for procedure
 // instances and maps them back; a token is never a truncated address.

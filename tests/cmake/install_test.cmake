@@ -1,4 +1,5 @@
-# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -P install_test.cmake
+# cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DBIN_DIR=... -DMAN_DIR=... -DDATA_DIR=...
+#       -DHACK_DIR=... -DHACK_CONFIG_DIR=... -P install_test.cmake
 # Installs the build with the prefix /usr into STAGE_DIR through DESTDIR and checks what
 # lands there: each program once in bin, the hack a relative link to it, the man pages.
 file(REMOVE_RECURSE "${STAGE_DIR}")
@@ -10,30 +11,45 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${output}")
 endif()
 
-set(root "${STAGE_DIR}/usr")
-foreach(file bin/nightfog bin/nightfog-scene share/man/man6/nightfog.6
-             share/man/man1/nightfog-scene.1 share/xscreensaver/config/nightfog.xml
-             share/applications/screensavers/nightfog.desktop)
-  if(NOT EXISTS "${root}/${file}" OR IS_SYMLINK "${root}/${file}")
+# Where a folder lands: relative ones under the prefix, absolute ones as they are.
+function(staged variable dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${variable} "${STAGE_DIR}${dir}" PARENT_SCOPE)
+  else()
+    set(${variable} "${STAGE_DIR}/usr/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+staged(bin "${BIN_DIR}")
+staged(man "${MAN_DIR}")
+staged(data "${DATA_DIR}")
+staged(hack_dir "${HACK_DIR}")
+staged(hack_config "${HACK_CONFIG_DIR}")
+
+set(entry "${data}/applications/screensavers/nightfog.desktop")
+foreach(file "${bin}/nightfog" "${bin}/nightfog-scene" "${man}/man6/nightfog.6"
+             "${man}/man1/nightfog-scene.1" "${hack_config}/nightfog.xml" "${entry}")
+  if(NOT EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(FATAL_ERROR "${file} is not installed as a file")
   endif()
 endforeach()
 
-set(hack "${root}/libexec/xscreensaver/nightfog")
+set(hack "${hack_dir}/nightfog")
 if(NOT IS_SYMLINK "${hack}")
   message(FATAL_ERROR "the hack is not a link: a second copy of the program")
 endif()
 file(READ_SYMLINK "${hack}" target)
-if(NOT target STREQUAL "../../bin/nightfog")
-  message(FATAL_ERROR "the hack links to ${target}, not relatively to bin/nightfog")
+if(IS_ABSOLUTE "${target}")
+  message(FATAL_ERROR "the hack links to ${target}, an absolute path that staging breaks")
 endif()
 file(REAL_PATH "${hack}" resolved)
-file(REAL_PATH "${root}/bin/nightfog" program)
+file(REAL_PATH "${bin}/nightfog" program)
 if(NOT resolved STREQUAL program)
   message(FATAL_ERROR "the hack resolves to ${resolved}, not ${program}")
 endif()
 
-file(READ "${root}/share/applications/screensavers/nightfog.desktop" entry)
-if(NOT entry MATCHES "/usr/libexec/xscreensaver/nightfog")
-  message(FATAL_ERROR "the menu entry does not name the installed hack:\n${entry}")
+string(REPLACE "${STAGE_DIR}" "" installed_hack "${hack}")
+file(READ "${entry}" text)
+string(FIND "${text}" "Exec=${installed_hack} " at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the menu entry does not name the installed hack ${installed_hack}:\n${text}")
 endif()

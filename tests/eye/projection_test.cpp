@@ -6,6 +6,7 @@
 
 #include "eye/eye.h"
 #include "eye/eye_sdk3.h"
+#include "tests/handle_expectations.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(Projection, OnlyTheConcreteEyeCountsEveryCall) {
 }
 
 TEST(EyeClone, CopiesPlacementSizeAndDeviceContextIndependently) {
-  CEyeSDK3 eye(42, kWidth, kHeight);
+  CEyeSDK3 eye(HDC(42), kWidth, kHeight);
   std::unique_ptr<CEye> clone(eye.Clone());
   auto* concrete = dynamic_cast<CEyeSDK3*>(clone.get());
   ASSERT_NE(concrete, nullptr);

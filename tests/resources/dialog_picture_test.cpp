@@ -66,7 +66,7 @@ class DialogPictureTest : public DialogTest {
         CheckDlgButton(dialog, IDC_FLING_STARS, 1);
         break;
       case IDD_PASSWORD: {
-        SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+        SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, static_cast<WPARAM>(LoadIcon(0, IDI_EXCLAMATION)), 0);
         SetWindowText(dialog, "");
         // Centred on the screen, as the program's procedure does it.
         RECT r;
@@ -78,7 +78,7 @@ class DialogPictureTest : public DialogTest {
         break;
       }
       case IDD_BAD_PASSWORD:
-        SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+        SendDlgItemMessage(dialog, IDC_ICON, STM_SETICON, static_cast<WPARAM>(LoadIcon(0, IDI_HAND)), 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetWindowText(dialog, "");
         break;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/handle_expectations.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/kernel/config.h"
 #include "win16/user/window_internal.h"
@@ -123,7 +124,7 @@ TEST_F(DefaultSaverProcTest, StaysActiveAndRefusesCloseAndScreenSave) {
 
 TEST_F(DefaultSaverProcTest, HidesTheCursorAndTheInputMethodWhileItRuns) {
   SetCursorPos(10, 10);
-  SendMessage(saverWindow, WM_SETCURSOR, saverWindow, 0);
+  SendMessage(saverWindow, WM_SETCURSOR, static_cast<WPARAM>(saverWindow), 0);
   EXPECT_FALSE(display->CursorVisible());
   EXPECT_FALSE(display->TextInput());
   DestroyWindow(saverWindow);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "shell/entry_point.h"
+#include "tests/handle_expectations.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/user/window_internal.h"
 #include "win16/windows.h"
@@ -24,8 +25,8 @@ class HelpHookTest : public ::testing::Test {
     helpMessage = RegisterWindowMessage("ScreenSaver.Vesko");
     previousHook = 0;
     dialog = CreateWindowEx(0, kClass, "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, 0, 0, 0, nullptr);
-    group = CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, dialog, 1, 0, nullptr);
-    edit = CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, group, 2, 0, nullptr);
+    group = CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, dialog, HMENU(1), 0, nullptr);
+    edit = CreateWindowEx(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, group, HMENU(2), 0, nullptr);
   }
   void TearDown() override { win16::user::ResetForTests(); }
 

@@ -18,7 +18,7 @@ HDC AddDC(std::unique_ptr<DeviceContext> context) {
   GdiObject object;
   object.kind = ObjectKind::DC;
   object.dc = std::move(context);
-  HDC dc = gdi::Objects().Add(std::move(object));
+  HDC dc(gdi::Objects().Add(std::move(object)));
   if (dc == 0) return 0;
   // A fresh DC holds the default objects, as in Windows.
   SelectObject(dc, GetStockObject(BLACK_PEN));
@@ -66,7 +66,8 @@ BOOL DeleteDC(HDC dc) {
   auto& table = win16::gdi::Objects();
   win16::gdi::DeviceContext* context = table.FindDC(dc);
   if (!context) return FALSE;
-  for (HANDLE selected : {context->penHandle, context->brushHandle, context->fontHandle}) {
+  const HGDIOBJ selections[] = {context->penHandle, context->brushHandle, context->fontHandle};
+  for (HGDIOBJ selected : selections) {
     if (win16::gdi::GdiObject* object = table.Find(selected)) --object->selections;
   }
   table.Remove(dc);

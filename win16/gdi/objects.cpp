@@ -9,7 +9,7 @@ namespace {
 
 // Handles start high so that a small integer passed by mistake (a stock object index,
 // say) is never taken for a live object.
-constexpr HANDLE kFirstHandle = 0x1000;
+constexpr uint16_t kFirstHandle = 0x1000;
 constexpr size_t kMaxSlots = 0x10000 - kFirstHandle;
 
 struct StockEntry {
@@ -69,12 +69,12 @@ HANDLE HandleTable::Add(GdiObject object) {
     index = slots_.size();
     slots_.push_back(std::move(object));
   }
-  return static_cast<HANDLE>(kFirstHandle + index);
+  return HANDLE(static_cast<uint16_t>(kFirstHandle + index));
 }
 
 GdiObject* HandleTable::Find(HANDLE handle) {
-  if (handle < kFirstHandle) return nullptr;
-  size_t index = handle - kFirstHandle;
+  if (HandleValue(handle) < kFirstHandle) return nullptr;
+  size_t index = HandleValue(handle) - kFirstHandle;
   if (index >= slots_.size() || slots_[index].kind == ObjectKind::Free) return nullptr;
   return &slots_[index];
 }
@@ -93,7 +93,7 @@ void HandleTable::Remove(HANDLE handle) {
   GdiObject* object = Find(handle);
   if (!object) return;
   *object = GdiObject{};
-  freeSlots_.push_back(static_cast<uint16_t>(handle - kFirstHandle));
+  freeSlots_.push_back(static_cast<uint16_t>(HandleValue(handle) - kFirstHandle));
 }
 
 HandleTable& Objects() {
@@ -127,41 +127,39 @@ HPEN CreatePen(short style, short width, COLORREF colour) {
   object.kind = ObjectKind::Pen;
   object.pen.style = style;
   object.pen.pixel = win16::PixelFromColorRef(colour);
-  return Objects().Add(std::move(object));
+  return HPEN(Objects().Add(std::move(object)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
   GdiObject object;
   object.kind = ObjectKind::Brush;
   object.brush.pixel = win16::PixelFromColorRef(colour);
-  return Objects().Add(std::move(object));
+  return HBRUSH(Objects().Add(std::move(object)));
 }
 
-HGDIOBJ GetStockObject(short object) { return win16::gdi::StockHandle(object); }
+HGDIOBJ GetStockObject(short object) { return HGDIOBJ(win16::gdi::StockHandle(object)); }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
   auto& table = Objects();
   win16::gdi::DeviceContext* context = table.FindDC(dc);
   GdiObject* object = table.Find(handle);
   if (!context || !object) return 0;
-  HANDLE* slot = nullptr;
+  HGDIOBJ previous;
   switch (object->kind) {
     case ObjectKind::Pen:
-      slot = &context->penHandle;
+      previous = std::exchange(context->penHandle, HPEN(handle));
       context->pen = object->pen;
       break;
     case ObjectKind::Brush:
-      slot = &context->brushHandle;
+      previous = std::exchange(context->brushHandle, HBRUSH(handle));
       context->brush = object->brush;
       break;
     case ObjectKind::Font:
-      slot = &context->fontHandle;
+      previous = std::exchange(context->fontHandle, HFONT(handle));
       break;
     default:
       return 0;
   }
-  HANDLE previous = *slot;
-  *slot = handle;
   ++object->selections;
   if (GdiObject* old = table.Find(previous)) --old->selections;
   return previous;

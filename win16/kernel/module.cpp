@@ -13,7 +13,7 @@
 namespace {
 
 // The one module a process runs; its module and instance handles are the same number.
-constexpr HINSTANCE kModuleInstance = 0x0100;
+constexpr HINSTANCE kModuleInstance{0x0100};
 
 const Win16Module* loadedModule = nullptr;
 

@@ -21,7 +21,7 @@ using win16::launcher::LaunchOptions;
 constexpr int kUsageStatus = 2;
 constexpr short kClassNameSize = 256;
 // What WinMain gets as previous instance when another one runs: any nonzero handle.
-constexpr HINSTANCE kPreviousInstance = 0xFFF0;
+constexpr HINSTANCE kPreviousInstance{0xFFF0};
 
 std::string ProgramName() { return program_invocation_short_name; }
 

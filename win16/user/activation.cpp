@@ -45,9 +45,9 @@ void MoveFocus(HWND to) {
   HWND from = state.focus;
   if (from == to) return;
   state.focus = to;
-  if (LookUpWindow(from) != nullptr) SendMessage(from, WM_KILLFOCUS, to, 0);
+  if (LookUpWindow(from) != nullptr) SendMessage(from, WM_KILLFOCUS, static_cast<WPARAM>(to), 0);
   if (to != 0 && state.focus == to && LookUpWindow(to) != nullptr) {
-    SendMessage(to, WM_SETFOCUS, from, 0);
+    SendMessage(to, WM_SETFOCUS, static_cast<WPARAM>(from), 0);
   }
 }
 

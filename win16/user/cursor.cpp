@@ -7,7 +7,7 @@ namespace win16::user {
 namespace {
 
 // The one cursor shape the layer has; 0 is "no cursor".
-constexpr HCURSOR kArrowCursor = 1;
+constexpr HCURSOR kArrowCursor{1};
 constexpr WORD kArrowResource = 32512;
 
 struct CursorState {

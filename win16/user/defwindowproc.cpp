@@ -88,7 +88,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND:
-      return EraseBackground(*window, wParam);
+      return EraseBackground(*window, HDC(wParam));
     case WM_NCPAINT:
       PaintNonClient(*window);
       return 0;

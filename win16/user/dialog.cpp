@@ -252,7 +252,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialogTe
 
 bool InitialiseDialog(HWND dialog, LPARAM param) {
   HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
-  LRESULT focusWanted = SendMessage(dialog, WM_INITDIALOG, first, param);
+  LRESULT focusWanted = SendMessage(dialog, WM_INITDIALOG, static_cast<WPARAM>(first), param);
   if (FindDialog(dialog) == nullptr) return false;
   if (focusWanted != 0 && first != 0 && IsWindow(first)) SetDialogFocus(dialog, first);
   DialogState* state = FindDialog(dialog);

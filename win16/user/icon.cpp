@@ -101,8 +101,8 @@ struct StockIcon {
 
 // Icon handles live in a range of their own.
 const StockIcon kStockIcons[] = {
-    {32515, 0x7F03, kExclamation},  // IDI_EXCLAMATION
-    {32513, 0x7F01, kStop},         // IDI_HAND
+    {32515, HICON(0x7F03), kExclamation},  // IDI_EXCLAMATION
+    {32513, HICON(0x7F01), kStop},         // IDI_HAND
 };
 
 const StockIcon* FindIcon(HICON handle) {

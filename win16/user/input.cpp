@@ -152,7 +152,7 @@ void PostMouse(const InputEvent& event) {
   if (press && captured == 0) {
     HWND top = TopLevelOf(*window).handle;
     if (GetActiveWindow() != top) {
-      LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, top, MAKELONG(HTCLIENT, message));
+      LRESULT answer = SendMessage(target, WM_MOUSEACTIVATE, static_cast<WPARAM>(top), MAKELONG(HTCLIENT, message));
       if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
         ActivateWindow(top, WA_CLICKACTIVE);
       }
@@ -161,7 +161,7 @@ void PostMouse(const InputEvent& event) {
   }
   if (captured == 0) {
     if (LookUpWindow(target) == nullptr) return;
-    SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, message));
+    SendMessage(target, WM_SETCURSOR, static_cast<WPARAM>(target), MAKELONG(HTCLIENT, message));
   }
   if ((window = LookUpWindow(target)) == nullptr) return;
   POINT origin = ClientOriginOnScreen(*window);

@@ -3,6 +3,7 @@
 // throws the copy away again.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "win16/user/menu_internal.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED;
 constexpr UINT kNotFound = 0xFFFF;
 // Menu handles live in a range of their own, away from window handles.
-constexpr HMENU kFirstMenuHandle = 0x4D01;
+constexpr HMENU kFirstMenuHandle{0x4D01};
 
 // What the system menu of a dialog offers here.
 const MenuItem kDefaultSystemMenu[] = {
@@ -104,7 +105,7 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
   if (Menu* own = MenuOfWindow(window)) return own->handle;
   MenuTable& table = Table();
   auto menu = std::make_unique<Menu>(
-      Menu{table.nextHandle++, window,
+      Menu{std::exchange(table.nextHandle, HMENU(HandleValue(table.nextHandle) + 1)), window,
            std::vector<MenuItem>(std::begin(kDefaultSystemMenu), std::end(kDefaultSystemMenu))});
   HMENU handle = menu->handle;
   table.menus.push_back(std::move(menu));

@@ -149,7 +149,7 @@ short ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool o
   if (box == 0) return 0;
   if (icon != 0) {
     HWND iconControl = AddControl(box, kStaticClassName, "", SS_ICON, layout.icon, kIconId);
-    SendMessage(iconControl, STM_SETICON, icon, 0);
+    SendMessage(iconControl, STM_SETICON, static_cast<WPARAM>(icon), 0);
   }
   AddControl(box, kStaticClassName, text, SS_LEFT, layout.text, kTextId);
   AddControl(box, kButtonClassName, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, layout.button, IDOK);

@@ -86,7 +86,7 @@ void EraseAtFirstShowing(Window& window) {
   if (shown == nullptr) return;
   shown->ncPaintNeeded = false;
   HDC dc = CreateClientDC(*shown, nullptr);
-  SendMessage(handle, WM_ERASEBKGND, dc, 0);
+  SendMessage(handle, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0);
   DeleteDC(dc);
   if ((shown = LookUpWindow(handle)) == nullptr) return;
   Invalidate(*shown, nullptr, false, false);
@@ -144,7 +144,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   paint->hdc = dc;
   paint->rcPaint = area;
   paint->fErase = FALSE;
-  if (erase) paint->fErase = SendMessage(handle, WM_ERASEBKGND, dc, 0) == 0 ? TRUE : FALSE;
+  if (erase) paint->fErase = SendMessage(handle, WM_ERASEBKGND, static_cast<WPARAM>(dc), 0) == 0 ? TRUE : FALSE;
   return dc;
 }
 

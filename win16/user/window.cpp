@@ -172,7 +172,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   record->extraBytes.assign(windowClass->wc.cbWndExtra > 0 ? windowClass->wc.cbWndExtra : 0, 0);
   if (child) {
     record->parent = parent;
-    record->id = menu;
+    record->id = HandleValue(menu);
   } else {
     record->owner = parentWindow != nullptr ? TopLevelOf(*parentWindow).handle : 0;
     record->surface = std::make_unique<win16::Surface>();
@@ -389,9 +389,9 @@ WORD GetWindowWord(HWND handle, short index) {
     case GWW_ID:
       return window->id;
     case GWW_HINSTANCE:
-      return window->instance;
+      return HandleValue(window->instance);
     case GWW_HWNDPARENT:
-      return GetParent(handle);
+      return HandleValue(GetParent(handle));
     default:
       return ReadExtraWord(*window, index);
   }
@@ -404,7 +404,7 @@ WORD SetWindowWord(HWND handle, short index, WORD value) {
   if (index == GWW_ID) {
     window->id = value;
   } else if (index == GWW_HINSTANCE) {
-    window->instance = value;
+    window->instance = HINSTANCE(value);
   } else if (ExtraFits(*window, index, 2)) {
     WriteExtraWord(*window, index, value);
   }

@@ -12,8 +12,8 @@ namespace {
 
 // Handles start well above the small numbers that HWND_BOTTOM and friends use, and
 // a destroyed window's handle is not given out again until the counter wraps.
-constexpr HWND kFirstWindowHandle = 0x0100;
-constexpr HWND kLastWindowHandle = 0xFF00;
+constexpr HWND kFirstWindowHandle{0x0100};
+constexpr HWND kLastWindowHandle{0xFF00};
 
 struct WindowTable {
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;
@@ -31,7 +31,7 @@ HWND FreeHandle() {
   for (;;) {
     HWND candidate = table.nextHandle;
     table.nextHandle = candidate >= kLastWindowHandle ? kFirstWindowHandle
-                                                      : static_cast<HWND>(candidate + 1);
+                                                      : HWND(HandleValue(candidate) + 1);
     if (table.windows.find(candidate) == table.windows.end()) return candidate;
   }
 }

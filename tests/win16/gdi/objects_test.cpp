@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/handle_expectations.h"
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
@@ -63,10 +64,10 @@ TEST_F(ObjectsTest, InvalidHandlesAreRefused) {
   EXPECT_EQ(SelectObject(dc, 0), 0);
   EXPECT_EQ(SelectObject(0, GetStockObject(BLACK_PEN)), 0);
   // A stock object index is not a handle.
-  EXPECT_EQ(SelectObject(dc, BLACK_PEN), 0);
+  EXPECT_EQ(SelectObject(dc, HGDIOBJ(BLACK_PEN)), 0);
   // A DC cannot be selected into a DC nor deleted as an object.
-  EXPECT_EQ(SelectObject(dc, dc), 0);
-  EXPECT_FALSE(DeleteObject(dc));
+  EXPECT_EQ(SelectObject(dc, HGDIOBJ(HANDLE(dc))), 0);
+  EXPECT_FALSE(DeleteObject(HGDIOBJ(HANDLE(dc))));
   EXPECT_EQ(CreatePen(7, 1, 0), 0);  // no such pen style here
 }
 

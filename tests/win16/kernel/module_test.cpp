@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/handle_expectations.h"
 #include "win16/kernel/kernel.h"
 #include "win16/kernel/module.h"
 
@@ -15,7 +16,7 @@ TEST(ModuleRecord, AnswersOnlyForTheRegisteredInstance) {
   ASSERT_NE(instance, 0);
   EXPECT_EQ(win16::ModuleOf(instance), &kModule);
   EXPECT_EQ(win16::ModuleOf(0), nullptr);
-  EXPECT_EQ(win16::ModuleOf(static_cast<HINSTANCE>(instance + 1)), nullptr);
+  EXPECT_EQ(win16::ModuleOf(HINSTANCE(HandleValue(instance) + 1)), nullptr);
 }
 
 TEST(ModuleRecord, ModuleHandleByResidentName) {
@@ -44,7 +45,7 @@ TEST(ModuleRecord, FileNameIsTheRunningExecutable) {
   char small[5] = "####";
   EXPECT_EQ(GetModuleFileName(instance, small, 3), 2);
   EXPECT_EQ(std::string(small), path.substr(0, 2));
-  EXPECT_EQ(GetModuleFileName(static_cast<HINSTANCE>(instance + 1), buffer, sizeof buffer), 0);
+  EXPECT_EQ(GetModuleFileName(HINSTANCE(HandleValue(instance) + 1), buffer, sizeof buffer), 0);
 }
 
 }  // namespace

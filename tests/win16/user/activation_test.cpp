@@ -11,16 +11,17 @@ const std::vector<UINT> kActivationMessages = {WM_NCACTIVATE, WM_ACTIVATE, WM_AC
 struct Step {
   HWND hwnd;
   UINT message;
-  WPARAM wParam;
-  WORD otherWindow;  // low word of lParam (WM_ACTIVATE)
+  WPARAM state;       // wParam of the activation messages, 0 for the focus ones
+  HWND otherWindow;   // wParam of the focus messages, low word of lParam of WM_ACTIVATE
   bool operator==(const Step&) const = default;
 };
 
 std::vector<Step> ActivationSteps() {
   std::vector<Step> steps;
   for (const Recorded& r : Only(kActivationMessages)) {
-    steps.push_back({r.hwnd, r.message, r.wParam,
-                     static_cast<WORD>(r.message == WM_ACTIVATE ? LOWORD(r.lParam) : 0)});
+    const bool focus = r.message == WM_SETFOCUS || r.message == WM_KILLFOCUS;
+    HWND other = focus ? HWND(r.wParam) : r.message == WM_ACTIVATE ? HWND(LOWORD(r.lParam)) : 0;
+    steps.push_back({r.hwnd, r.message, focus ? WPARAM{0} : r.wParam, other});
   }
   return steps;
 }
@@ -34,8 +35,8 @@ TEST_F(ActivationTest, SwitchingWindowsDeactivatesTheOldOneFirst) {
                                                   {a, WM_ACTIVATE, WA_INACTIVE, b},
                                                   {b, WM_NCACTIVATE, TRUE, 0},
                                                   {b, WM_ACTIVATE, WA_ACTIVE, a},
-                                                  {a, WM_KILLFOCUS, b, 0},
-                                                  {b, WM_SETFOCUS, a, 0}}));
+                                                  {a, WM_KILLFOCUS, 0, b},
+                                                  {b, WM_SETFOCUS, 0, a}}));
   EXPECT_EQ(GetActiveWindow(), b);
 }
 
@@ -118,8 +119,8 @@ TEST_F(ActivationTest, FocusMovesWithKillAndSetAndRefusesDisabledWindows) {
   SetFocus(first);
   Log().clear();
   EXPECT_EQ(SetFocus(second), first);
-  EXPECT_EQ(ActivationSteps(), (std::vector<Step>{{first, WM_KILLFOCUS, second, 0},
-                                                  {second, WM_SETFOCUS, first, 0}}));
+  EXPECT_EQ(ActivationSteps(), (std::vector<Step>{{first, WM_KILLFOCUS, 0, second},
+                                                  {second, WM_SETFOCUS, 0, first}}));
   EnableWindow(first, FALSE);
   EXPECT_EQ(SetFocus(first), 0);
   EXPECT_EQ(GetFocus(), second);

@@ -15,7 +15,7 @@ class StaticControlTest : public UserTest {
 
   HWND Static(LPCSTR text, DWORD style, short width, short height) {
     return CreateWindowEx(0, "STATIC", text, WS_CHILD | WS_VISIBLE | style, 0, 0, width, height,
-                          parent, 7, 0, nullptr);
+                          parent, HMENU(7), 0, nullptr);
   }
 
   int Count(RECT area, uint32_t pixel) {
@@ -50,7 +50,7 @@ TEST_F(StaticControlTest, DisabledTextIsGrey) {
 TEST_F(StaticControlTest, IconControlTakesTheIconsSizeAndDrawsIt) {
   HICON exclamation = LoadIcon(0, IDI_EXCLAMATION);
   HWND icon = Static("", SS_ICON, 100, 100);
-  EXPECT_EQ(SendMessage(icon, STM_SETICON, exclamation, 0), 0);
+  EXPECT_EQ(SendMessage(icon, STM_SETICON, static_cast<WPARAM>(exclamation), 0), 0);
   EXPECT_EQ(static_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)), exclamation);
   RECT r;
   GetWindowRect(icon, &r);
@@ -68,7 +68,7 @@ TEST_F(StaticControlTest, OnlyTheStockIconsExist) {
   EXPECT_NE(hand, 0);
   EXPECT_NE(exclamation, 0);
   EXPECT_NE(hand, exclamation);
-  EXPECT_EQ(LoadIcon(0x0100, IDI_HAND), 0) << "the module has no icons";
+  EXPECT_EQ(LoadIcon(HINSTANCE(0x0100), IDI_HAND), 0) << "the module has no icons";
   EXPECT_EQ(LoadIcon(0, MAKEINTRESOURCE(100)), 0);
   HDC dc = GetDC(parent);
   EXPECT_FALSE(DrawIcon(dc, 0, 0, 0));

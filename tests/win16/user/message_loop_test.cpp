@@ -71,7 +71,7 @@ TEST_F(MessageLoopTest, TicksKeepTheirRateAndShortIntervalsRunAtTenMilliseconds)
 
 TEST_F(MessageLoopTest, SetTimerAndKillTimerAnswerAsWindowsDoes) {
   HWND hwnd = Popup(0, 0, 10, 10);
-  EXPECT_EQ(SetTimer(0x7777, 1, 10, 0), 0) << "no such window";
+  EXPECT_EQ(SetTimer(HWND(0x7777), 1, 10, 0), 0) << "no such window";
   EXPECT_EQ(SetTimer(0, 1, 10, 0), 0) << "a window-less timer needs a procedure";
   UINT accepted = 0;
   for (UINT id = 1; id <= 40; ++id) {
@@ -147,8 +147,8 @@ TEST_F(MessageLoopTest, PeekFiltersAndLeavesWhatItDoesNotRemove) {
   EXPECT_FALSE(PeekMessage(&msg, b, 0, 0, PM_REMOVE));
   ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.hwnd, a);
-  EXPECT_FALSE(PostMessage(0x7777, WM_USER, 0, 0));
-  EXPECT_EQ(SendMessage(0x7777, WM_USER, 0, 0), 0);
+  EXPECT_FALSE(PostMessage(HWND(0x7777), WM_USER, 0, 0));
+  EXPECT_EQ(SendMessage(HWND(0x7777), WM_USER, 0, 0), 0);
 }
 
 TEST_F(MessageLoopTest, TranslateMessageMakesCharactersOnlyForKeysWithoutTextOfTheirOwn) {

@@ -51,7 +51,7 @@ TEST_F(LoadStringTest, MissingIdOrInstanceGivesEmptyBuffer) {
   EXPECT_EQ(LoadString(instance, 1005, buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
   std::strcpy(buffer, "garbage");
-  EXPECT_EQ(LoadString(static_cast<HINSTANCE>(instance + 1), 1007, buffer, sizeof buffer), 0);
+  EXPECT_EQ(LoadString(HINSTANCE(HandleValue(instance) + 1), 1007, buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
 }
 

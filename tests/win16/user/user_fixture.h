@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/handle_expectations.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/gdi/gdi.h"
 #include "win16/kernel/module.h"
@@ -127,7 +128,7 @@ class UserTest : public ::testing::Test {
 
   HWND Child(HWND parent, WORD id, short x, short y, short w, short h,
              DWORD style = WS_CHILD | WS_VISIBLE) {
-    return CreateWindowEx(0, kRecorderClass, "", style, x, y, w, h, parent, id, 0, nullptr);
+    return CreateWindowEx(0, kRecorderClass, "", style, x, y, w, h, parent, HMENU(id), 0, nullptr);
   }
 
   // Dispatches what is there without letting the clock run.

@@ -102,7 +102,7 @@ TEST_F(WindowTest, DestroyWindowTearsDownOwnedWindowsFirstThenParentBeforeChildr
 
 TEST_F(WindowTest, ChildGeometryWordsAndText) {
   HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, kRecorderClass, "",
-                               WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 50, 200, 150, 0, 0, 42,
+                               WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 50, 200, 150, 0, 0, HINSTANCE(42),
                                nullptr);
   HWND control = Child(dialog, 101, 10, 20, 60, 30, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
   win16::user::Insets frame = win16::user::NonClientInsets(WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME);

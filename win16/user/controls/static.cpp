@@ -25,7 +25,7 @@ void Paint(HWND control) {
   GetClientRect(control, &client);
   look::Fill(dc, client, look::kWindow);
   if (Kind(control) == SS_ICON) {
-    HICON icon = GetWindowWord(control, kIconWord);
+    HICON icon(GetWindowWord(control, kIconWord));
     if (icon != 0) DrawIcon(dc, 0, 0, icon);
   } else {
     char text[kTextBufferSize];
@@ -58,11 +58,11 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case STM_SETICON: {
-      HICON previous = GetWindowWord(control, kIconWord);
+      HICON previous(GetWindowWord(control, kIconWord));
       SetWindowWord(control, kIconWord, wParam);
       TakeIconSize(control);
       InvalidateRect(control, nullptr, FALSE);
-      return previous;
+      return HandleValue(previous);
     }
     case STM_GETICON:
       return GetWindowWord(control, kIconWord);
