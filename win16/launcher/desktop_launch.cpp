@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "win16/display/recording_display.h"
-#include "win16/display/sdl/foreign_window.h"
-#include "win16/display/sdl/sdl_display.h"
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/display/termination_signals.h"
+#include "win16/drivers/driver_module.h"
+#include "win16/launcher/desktop_driver.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 #include "win16/launcher/launch_options.h"
@@ -167,21 +167,25 @@ void GrabWhenPasswordProtected(const LaunchOptions& options) {
 }
 
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, std::string* error) {
-  SdlDisplayOptions sdl;
-  sdl.showFrameRate = desktop.showFrameRate;
+  std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode());
+  if (!chosen) {
+    *error = std::string("no display found; ") + kHeadlessHint;
+    return nullptr;
+  }
+  DesktopRequest request;
+  request.showFrameRate = desktop.showFrameRate;
   if (desktop.HackMode()) {
-    sdl.placement = SdlDisplayOptions::Placement::ForeignWindow;
-    sdl.foreignWindow = desktop.hackWindow.value_or(ForeignWindow::kRootWindow);
+    request.placement = DesktopRequest::Placement::ForeignWindow;
+    request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
   } else if (desktop.previewSize) {
-    sdl.placement = SdlDisplayOptions::Placement::Window;
-    sdl.width = desktop.previewSize->first;
-    sdl.height = desktop.previewSize->second;
+    request.placement = DesktopRequest::Placement::Window;
+    request.width = desktop.previewSize->first;
+    request.height = desktop.previewSize->second;
   }
   std::string why;
-  std::unique_ptr<Display> display = OpenSdlDisplay(sdl, &why);
-  if (!display) {
-    *error = (desktop.HackMode() ? why : std::string("no display found")) + "; " + kHeadlessHint;
-  }
+  DisplayDriver* driver = LoadDisplayDriver(DriverModuleFor(*chosen), &why);
+  std::unique_ptr<Display> display = driver ? driver->Open(request, &why) : nullptr;
+  if (!display) *error = why + "; " + kHeadlessHint;
   return display;
 }
 
