@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "win16/display/termination_signals.h"
 #include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/desktop_clock.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/drivers/wayland/keyboard.h"
 #include "win16/drivers/wayland/pointer.h"
@@ -42,7 +42,7 @@ constexpr int kLostDisplayStatus = 2;
 class WaylandDisplay final : public Display {
  public:
   WaylandDisplay(const DesktopRequest& request, std::unique_ptr<Globals> globals)
-      : request_(request), globals_(std::move(globals)), start_(Clock::now()) {
+      : request_(request), globals_(std::move(globals)) {
     globals_->onSeatCapabilities = [this](uint32_t capabilities) { SeatChanged(capabilities); };
     SeatChanged(globals_->seatCapabilities);
     const wayland::Output& primary = *globals_->outputs.front();
@@ -69,17 +69,11 @@ class WaylandDisplay final : public Display {
   int16_t ScreenWidth() const override { return screen_.width; }
   int16_t ScreenHeight() const override { return screen_.height; }
 
-  uint32_t NowMs() override {
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
-  }
+  uint32_t NowMs() override { return clock_.NowMs(); }
 
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     for (;;) {
-      if (TakeTerminationRequest()) {
-        *event = InputEvent{InputKind::Terminate};
-        return WaitResult::Event;
-      }
+      if (TakeTermination(event)) return WaitResult::Event;
       FollowWindows();
       CommitAll();
       if (!seat_.queue.empty()) {
@@ -90,9 +84,9 @@ class WaylandDisplay final : public Display {
       uint32_t now = NowMs();
       if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
-      uint64_t waitStart = NowUs();
+      uint64_t waitStart = clock_.NowUs();
       Dispatch(timeout);
-      meter_.Idle(NowUs() - waitStart);
+      meter_.Idle(clock_.NowUs() - waitStart);
     }
   }
 
@@ -102,7 +96,7 @@ class WaylandDisplay final : public Display {
     for (const RECT& r : dirty) windows_.front()->Damage(r);
     if (request_.showFrameRate) {
       meter_.Frame();
-      meter_.Update(NowUs());
+      meter_.Update(clock_.NowUs());
     }
     CommitAll();
     wl_display_flush(globals_->display);
@@ -143,13 +137,6 @@ class WaylandDisplay final : public Display {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  uint64_t NowUs() const {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
-  }
-
   // The seat's keyboard and pointer come and go with the devices plugged in.
   void SeatChanged(uint32_t capabilities) {
     wl_seat* seat = globals_->seat;
@@ -254,7 +241,7 @@ class WaylandDisplay final : public Display {
 
   DesktopRequest request_;
   std::unique_ptr<Globals> globals_;
-  Clock::time_point start_;
+  DesktopClock clock_;
   WindowSize screen_{0, 0};
   SeatState seat_;
   std::unique_ptr<Keyboard> keyboard_;
