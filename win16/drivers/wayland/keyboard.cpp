@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "win16/drivers/kit/cp932_text.h"
@@ -74,6 +75,7 @@ void Keyboard::OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) 
   auto* self = static_cast<Keyboard*>(data);
   self->focus_ = nullptr;
   self->leftAltDown_ = false;
+  self->held_.reset();
   if (surface == self->seat_->primary) self->seat_->queue.push_back({InputKind::FocusLost});
 }
 
@@ -98,30 +100,72 @@ void Keyboard::UpdateModifiers() {
   seat_->alt = active(XKB_MOD_NAME_ALT);
 }
 
+void Keyboard::OnRepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
+  auto* self = static_cast<Keyboard*>(data);
+  self->repeatPerSecond_ = rate;
+  self->repeatDelayMs_ = delay;
+}
+
+std::optional<uint32_t> Keyboard::NextRepeatMs() const {
+  if (!held_ || repeatPerSecond_ <= 0) return std::nullopt;
+  return nextRepeatMs_;
+}
+
+void Keyboard::Repeat(uint32_t nowMs) {
+  constexpr uint32_t kMsPerSecond = 1000;
+  while (NextRepeatMs() && nowMs >= nextRepeatMs_) {
+    Press(*held_);
+    nextRepeatMs_ += std::max<uint32_t>(1, kMsPerSecond / static_cast<uint32_t>(repeatPerSecond_));
+  }
+}
+
 void Keyboard::Key(xkb_keycode_t code, bool down) {
   if (!state_ || !seat_->Find(focus_)) return;
-  // The key's own symbol, as on its cap: the Windows code does not change with Shift.
+  xkb_keysym_t symbol = CapSymbol(code);
+  if (symbol == XKB_KEY_Alt_L) leftAltDown_ = down;
+  if (!down) {
+    if (held_ == code) held_.reset();
+    seat_->queue.push_back(KeyEvent(InputKind::KeyUp, symbol));
+    return;
+  }
+  held_.reset();
+  if (repeatPerSecond_ > 0 && nowMs_ && xkb_keymap_key_repeats(keymap_, code)) {
+    held_ = code;
+    nextRepeatMs_ = nowMs_(clockContext_) + static_cast<uint32_t>(repeatDelayMs_);
+  }
+  Press(code);
+}
+
+// The symbol on the key's cap (its first level): the Windows code does not change
+// with Shift.
+xkb_keysym_t Keyboard::CapSymbol(xkb_keycode_t code) const {
   const xkb_keysym_t* symbols = nullptr;
   xkb_layout_index_t layout = xkb_state_key_get_layout(state_, code);
   int count = xkb_keymap_key_get_syms_by_level(keymap_, code, layout, 0, &symbols);
-  xkb_keysym_t symbol = count > 0 ? symbols[0] : XKB_KEY_NoSymbol;
-  if (symbol == XKB_KEY_Alt_L) leftAltDown_ = down;
+  return count > 0 ? symbols[0] : XKB_KEY_NoSymbol;
+}
 
-  InputEvent event = seat_->Event(down ? InputKind::KeyDown : InputKind::KeyUp);
+InputEvent Keyboard::KeyEvent(InputKind kind, xkb_keysym_t symbol) const {
+  InputEvent event = seat_->Event(kind);
   event.vk = VirtualKeyFromKeysym(symbol);
   // The Alt key itself is a system key too, whether or not the modifier is set yet.
   event.alt = event.alt || event.vk == VK_MENU;
+  return event;
+}
+
+// A key press, or its repeat: KeyDown and the characters it types.
+void Keyboard::Press(xkb_keycode_t code) {
+  InputEvent event = KeyEvent(InputKind::KeyDown, CapSymbol(code));
   std::string typed;
-  if (down && textInput_ && !seat_->ctrl) {
+  if (textInput_ && !seat_->ctrl) {
     char utf8[kMaxTypedBytes];
     int length = xkb_state_key_get_utf8(state_, code, utf8, sizeof utf8);
     if (length > 0) typed.assign(utf8, static_cast<size_t>(length));
     if (!Printable(typed)) typed.clear();
   }
-  std::string cp932 = Cp932FromUtf8(typed);
   event.textFollows = !typed.empty();
   seat_->queue.push_back(event);
-  for (char byte : cp932) {
+  for (char byte : Cp932FromUtf8(typed)) {
     InputEvent ch = seat_->Event(InputKind::Char);
     ch.ch = static_cast<uint8_t>(byte);
     ch.alt = leftAltDown_;

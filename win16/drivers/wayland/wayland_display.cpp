@@ -83,7 +83,15 @@ class WaylandDisplay final : public Display {
       }
       uint32_t now = NowMs();
       if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
-      int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
+      std::optional<uint32_t> wakeAt = deadlineMs;
+      if (std::optional<uint32_t> repeat = keyboard_ ? keyboard_->NextRepeatMs() : std::nullopt) {
+        if (*repeat <= now) {
+          keyboard_->Repeat(now);
+          continue;
+        }
+        wakeAt = std::min(wakeAt.value_or(*repeat), *repeat);
+      }
+      int timeout = wakeAt ? static_cast<int>(*wakeAt - now) : -1;
       uint64_t waitStart = clock_.NowUs();
       Dispatch(timeout);
       meter_.Idle(clock_.NowUs() - waitStart);
@@ -145,6 +153,8 @@ class WaylandDisplay final : public Display {
     if (hasKeyboard && !keyboard_) {
       keyboard_ = std::make_unique<Keyboard>(wl_seat_get_keyboard(seat), &seat_);
       keyboard_->SetTextInput(textInput_);
+      keyboard_->SetClock([](void* clock) { return static_cast<DesktopClock*>(clock)->NowMs(); },
+                          &clock_);
     } else if (!hasKeyboard) {
       keyboard_.reset();
     }

@@ -128,6 +128,23 @@ TEST_F(WaylandRunTest, ConfigurationDialogDrawsAndItsKeysWork) {
   EXPECT_FALSE(fs::exists(windir_ + "/control.ini"));
 }
 
+// The compositor leaves key repeat to its clients: a held BACK empties the field.
+TEST_F(WaylandRunTest, AHeldKeyRepeatsInTheDialog) {
+  Start({"/c"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 10000; }, 3s)) << Output();
+  // The interval field has the focus with its "50" selected; END keeps the text.
+  ASSERT_TRUE(Xdotool({"key", "End"}));
+  ASSERT_TRUE(Xdotool({"keydown", "BackSpace"}));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(Xdotool({"keyup", "BackSpace"}));
+  ASSERT_TRUE(Xdotool({"type", "9"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(program_->WaitExit(2s)) << Output();
+  std::ifstream in(windir_ + "/control.ini");
+  std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("Speed=9\r\n"), std::string::npos) << settings;
+}
+
 TEST_F(WaylandRunTest, NoCompositorIsAnErrorWithAMessage) {
   program_ = ChildProcess::Start({"env", "-u", "DISPLAY", NIGHTFOG_BINARY, "/s"},
                                  {"WAYLAND_DISPLAY=wl-nf-nobody-listens",
