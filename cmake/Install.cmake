@@ -1,7 +1,8 @@
-# cmake --install: the programs in bin, a link to the saver as the hack where a
-# screen-saver daemon of the XScreenSaver kind looks for hacks (libexec/xscreensaver)
-# with its settings description where that daemon's settings tool looks
-# (share/xscreensaver/config), the menu entry for desktop screen savers, and the man pages.
+# cmake --install: the programs in bin, their display drivers in lib/nightfog, a link to
+# the saver as the hack where a screen-saver daemon of the XScreenSaver kind looks for
+# hacks (libexec/xscreensaver) with its settings description where that daemon's settings
+# tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, and
+# the man pages.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
@@ -12,6 +13,11 @@ install(TARGETS nightfog nightfog-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 install(CODE "set(NIGHTFOG_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
   set(NIGHTFOG_HACK_DIR \"${NIGHTFOG_HACK_DIR}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallHackLink.cmake)
+# The display driver modules, where the program looks for them (WIN16_DRIVER_DIR).
+get_property(display_drivers GLOBAL PROPERTY WIN16_DISPLAY_DRIVERS)
+if(display_drivers)
+  install(TARGETS ${display_drivers} LIBRARY DESTINATION ${WIN16_DRIVER_DIR})
+endif()
 
 set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "win16/display/recording_display.h"
-#include "win16/display/sdl/foreign_window.h"
-#include "win16/display/sdl/sdl_display.h"
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/display/termination_signals.h"
+#include "win16/drivers/driver_module.h"
+#include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/launch_options.h"
 
 namespace win16::launcher {
@@ -97,28 +97,32 @@ void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
                                             const std::string& headlessHint,
                                             std::string* error) {
-  SdlDisplayOptions sdl;
-  sdl.showFrameRate = desktop.showFrameRate;
-  sdl.xDisplay = desktop.xDisplay;
+  // A named X server is the desktop, whatever else the environment says.
+  if (!desktop.xDisplay.empty()) ::setenv("DISPLAY", desktop.xDisplay.c_str(), 1);
+  std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode() || !desktop.xDisplay.empty());
+  if (!chosen) {
+    *error = "no display found; " + headlessHint;
+    return nullptr;
+  }
+  DesktopRequest request;
+  request.showFrameRate = desktop.showFrameRate;
   if (desktop.HackMode()) {
-    sdl.placement = SdlDisplayOptions::Placement::ForeignWindow;
-    sdl.foreignWindow = desktop.hackWindow.value_or(ForeignWindow::kRootWindow);
+    request.placement = DesktopRequest::Placement::ForeignWindow;
+    request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
   } else if (desktop.InAWindow()) {
-    sdl.placement = SdlDisplayOptions::Placement::Window;
+    request.placement = DesktopRequest::Placement::Window;
     Size size = kOwnWindowSize;
     if (desktop.geometry) {
       size = desktop.geometry->size.value_or(kOwnWindowSize);
-      sdl.windowPosition = desktop.geometry->position;
+      request.windowPosition = desktop.geometry->position;
     }
-    sdl.width = size.first;
-    sdl.height = size.second;
+    request.width = size.first;
+    request.height = size.second;
   }
   std::string why;
-  std::unique_ptr<Display> display = OpenSdlDisplay(sdl, &why);
-  if (!display) {
-    bool named = desktop.HackMode() || !desktop.xDisplay.empty();
-    *error = (named ? why : std::string("no display found")) + "; " + headlessHint;
-  }
+  DisplayDriver* driver = LoadDisplayDriver(DriverModuleFor(*chosen), &why);
+  std::unique_ptr<Display> display = driver ? driver->Open(request, &why) : nullptr;
+  if (!display) *error = why + "; " + headlessHint;
   return display;
 }
 

@@ -1,4 +1,7 @@
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/display/termination_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -8,16 +11,23 @@ namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
 volatile std::sig_atomic_t unreported = 0;
 bool installed = false;
+// The self-pipe: the handler writes a byte, the wait polls the read end.
+int wakePipe[2] = {-1, -1};
 
 void OnTerminationSignal(int signal) {
   caughtSignal = signal;
   unreported = 1;
+  if (wakePipe[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
+  }
 }
 
 }  // namespace
 
 void InstallTerminationHandlers() {
   if (installed) return;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction action = {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
@@ -33,8 +43,13 @@ int CaughtTerminationSignal() { return caughtSignal; }
 bool TakeTerminationRequest() {
   if (!unreported) return false;
   unreported = 0;
+  char drain[16];
+  while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof drain) > 0) {
+  }
   return true;
 }
+
+int TerminationWakeDescriptor() { return wakePipe[0]; }
 
 void ReRaiseTerminationSignal() {
   int signal = caughtSignal;

@@ -1,22 +1,22 @@
-#include "win16/display/sdl/sdl_display.h"
+#include "win16/drivers/sdl/sdl_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <vector>
 
-#include "win16/display/sdl/changed_tiles.h"
-#include "win16/display/sdl/cp932_text.h"
-#include "win16/display/sdl/foreign_window.h"
-#include "win16/display/sdl/frame_rate_overlay.h"
-#include "win16/display/sdl/sdl_events.h"
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/drivers/kit/changed_tiles.h"
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/desktop_clock.h"
+#include "win16/drivers/sdl/foreign_window.h"
+#include "win16/drivers/kit/frame_rate_overlay.h"
+#include "win16/drivers/sdl/sdl_events.h"
+#include "win16/display/termination_signals.h"
 
 namespace win16 {
 namespace {
@@ -43,23 +43,23 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay(const SdlDisplayOptions& options, std::optional<ForeignWindow> foreign)
-      : options_(options), foreign_(std::move(foreign)), start_(Clock::now()) {
+  SdlDisplay(const DesktopRequest& options, std::optional<ForeignWindow> foreign)
+      : options_(options), foreign_(std::move(foreign)) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
       refreshMs_ = static_cast<uint32_t>(1000 / mode.refresh_rate);
     }
     switch (options_.placement) {
-      case SdlDisplayOptions::Placement::FullScreen: {
+      case DesktopRequest::Placement::FullScreen: {
         SDL_Rect bounds = PrimaryBounds();
         screen_ = {static_cast<int16_t>(bounds.w), static_cast<int16_t>(bounds.h)};
         break;  // the window waits for the first top-level window
       }
-      case SdlDisplayOptions::Placement::Window:
+      case DesktopRequest::Placement::Window:
         screen_ = {options_.width, options_.height};
         CreatePreviewWindow();
         break;
-      case SdlDisplayOptions::Placement::ForeignWindow:
+      case DesktopRequest::Placement::ForeignWindow:
         screen_ = *foreign_->QuerySize();
         CreateForeignWindow();
         break;
@@ -77,17 +77,11 @@ class SdlDisplay final : public Display {
   int16_t ScreenWidth() const override { return screen_.width; }
   int16_t ScreenHeight() const override { return screen_.height; }
 
-  uint32_t NowMs() override {
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
-  }
+  uint32_t NowMs() override { return clock_.NowMs(); }
 
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     for (;;) {
-      if (TakeTerminationRequest()) {
-        *event = InputEvent{InputKind::Terminate};
-        return WaitResult::Event;
-      }
+      if (TakeTermination(event)) return WaitResult::Event;
       if (!queue_.empty()) {
         *event = queue_.front();
         queue_.pop_front();
@@ -107,9 +101,9 @@ class SdlDisplay final : public Display {
       if (!pending_.empty()) wakeAt = std::min(wakeAt, nextFlushMs_);
       if (foreign_) wakeAt = std::min(wakeAt, nextSizePollMs_);
       SDL_Event sdlEvent;
-      uint64_t waitStart = NowUs();
+      uint64_t waitStart = clock_.NowUs();
       bool got = SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(wakeAt - now)) != 0;
-      meter_.Idle(NowUs() - waitStart);
+      meter_.Idle(clock_.NowUs() - waitStart);
       if (got) Handle(sdlEvent);
       // A new window surface starts empty: fill it now rather than at the next frame,
       // which for a dialog may never come.
@@ -173,7 +167,7 @@ class SdlDisplay final : public Display {
   bool IsInteractive() const override { return true; }
 
   void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
-    if (primary_ || options_.placement != SdlDisplayOptions::Placement::FullScreen) return;
+    if (primary_ || options_.placement != DesktopRequest::Placement::FullScreen) return;
     if ((style & WS_CAPTION) == WS_CAPTION) {
       CreateDialogWindow(rect, caption ? caption : "");
     } else {
@@ -182,17 +176,10 @@ class SdlDisplay final : public Display {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  uint64_t NowUs() const {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
-  }
-
   // Over every frame, in the bottom-left corner as hacks show it.
   void DrawFrameRate() {
     meter_.Frame();
-    meter_.Update(NowUs());
+    meter_.Update(clock_.NowUs());
     const Surface& overlay = overlay_.Render(meter_.Text());
     int top = target_->h - overlay.height;
     SDL_Rect box = Intersect(SDL_Rect{0, top, overlay.width, overlay.height},
@@ -206,7 +193,7 @@ class SdlDisplay final : public Display {
   }
 
   bool IsForeign() const {
-    return options_.placement == SdlDisplayOptions::Placement::ForeignWindow;
+    return options_.placement == DesktopRequest::Placement::ForeignWindow;
   }
 
   static SDL_Rect PrimaryBounds() {
@@ -217,7 +204,7 @@ class SdlDisplay final : public Display {
 
   // Where the primary window's top-left pixel lies on the desktop.
   SDL_Point WindowDesktopOrigin() const {
-    bool fullScreen = options_.placement == SdlDisplayOptions::Placement::FullScreen;
+    bool fullScreen = options_.placement == DesktopRequest::Placement::FullScreen;
     if (!primary_ || (fullScreen && !dialogMode_)) {
       SDL_Rect bounds = PrimaryBounds();
       return SDL_Point{bounds.x, bounds.y};
@@ -433,9 +420,9 @@ class SdlDisplay final : public Display {
     ScreenChanged(*size);
   }
 
-  SdlDisplayOptions options_;
+  DesktopRequest options_;
   std::optional<ForeignWindow> foreign_;
-  Clock::time_point start_;
+  DesktopClock clock_;
   WindowSize screen_{0, 0};
 
   SDL_Window* primary_ = nullptr;
@@ -461,7 +448,7 @@ class SdlDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::string* error) {
+std::unique_ptr<Display> OpenSdlDisplay(const DesktopRequest& options, std::string* error) {
   // Without this SDL loads OpenGL and a software rasteriser just to show a framebuffer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Signals and the close request are ours to turn into messages.
@@ -475,13 +462,10 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
   // A click that activates the window is still a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
-  // A named X server is the desktop, whatever the environment says.
-  if (!options.xDisplay.empty()) {
-    setenv("DISPLAY", options.xDisplay.c_str(), 1);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  }
+  // This driver serves X11 only; SDL must not pick another video driver of its own.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   std::optional<ForeignWindow> foreign;
-  if (options.placement == SdlDisplayOptions::Placement::ForeignWindow) {
+  if (options.placement == DesktopRequest::Placement::ForeignWindow) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // an XID means nothing to other drivers
     foreign = ForeignWindow::Open(options.foreignWindow);
     if (!foreign) {
@@ -515,7 +499,3 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
 }
 
 }  // namespace win16
-
-// SDL opens libdbus on start-up, and libdbus keeps its connection until the process
-// ends; the sanitizer build's leak check would otherwise count that against us.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

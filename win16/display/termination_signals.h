@@ -10,6 +10,10 @@ void InstallTerminationHandlers();
 int CaughtTerminationSignal();
 // True once for every signal caught: the display reports each as one event.
 bool TakeTerminationRequest();
+// A descriptor that becomes readable when a signal is caught, for a display that
+// waits in poll(): a signal landing just before the wait still wakes it at once.
+// TakeTerminationRequest empties it. -1 before installation.
+int TerminationWakeDescriptor();
 // After the clean end of a run that a signal stopped: restores the default handler and
 // raises the signal again, so that the parent sees the process killed by it.
 void ReRaiseTerminationSignal();
