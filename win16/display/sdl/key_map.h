@@ -6,11 +6,9 @@
 
 #include <cstdint>
 
-namespace win16 {
+#include "win16/display/desktop_keys.h"
 
-// Keys Windows has no code for come as kUnmappedKey: still a key press, so that any
-// key dismisses the saver.
-constexpr uint16_t kUnmappedKey = 0xFF;
+namespace win16 {
 
 uint16_t VirtualKeyFromSdl(SDL_Keycode key);
 

@@ -1,5 +1,8 @@
 #include "win16/display/sdl/termination_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 
 namespace win16 {
@@ -8,16 +11,22 @@ namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
 volatile std::sig_atomic_t unreported = 0;
 bool installed = false;
+int wakePipe[2] = {-1, -1};
 
 void OnTerminationSignal(int signal) {
   caughtSignal = signal;
   unreported = 1;
+  if (wakePipe[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
+  }
 }
 
 }  // namespace
 
 void InstallTerminationHandlers() {
   if (installed) return;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
   struct sigaction action = {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
@@ -30,7 +39,14 @@ void InstallTerminationHandlers() {
 
 int CaughtTerminationSignal() { return caughtSignal; }
 
+int TerminationWakeFd() { return wakePipe[0]; }
+
 bool TakeTerminationRequest() {
+  if (wakePipe[0] >= 0) {
+    char bytes[16];
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+  }
   if (!unreported) return false;
   unreported = 0;
   return true;

@@ -8,6 +8,9 @@ namespace win16 {
 void InstallTerminationHandlers();
 // The signal caught since installation, or 0.
 int CaughtTerminationSignal();
+// Readable once a signal was caught, so that a wait in poll() wakes at once; -1 before
+// installation. TakeTerminationRequest empties it.
+int TerminationWakeFd();
 // True once for every signal caught: the display reports each as one event.
 bool TakeTerminationRequest();
 // After the clean end of a run that a signal stopped: restores the default handler and

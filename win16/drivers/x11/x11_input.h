@@ -1,0 +1,24 @@
+// X keyboard and pointer events as the layer's input events, in screen coordinates.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "win16/display/display.h"
+
+namespace win16::x11 {
+
+class InputTranslator {
+ public:
+  // Whether typed keys also come as characters (the layer's text input switch).
+  void SetTextInput(bool enabled) { textInput_ = enabled; }
+  // origin: the screen point of the event window's top-left pixel.
+  void Translate(XEvent& event, POINT origin, std::vector<InputEvent>* out) const;
+
+ private:
+  void TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out) const;
+  bool textInput_ = true;
+};
+
+}  // namespace win16::x11
