@@ -1,7 +1,8 @@
-# cmake --install: the programs in bin, the hack where a screen-saver daemon of the
-# XScreenSaver kind looks for hacks (libexec/xscreensaver) with its settings description
-# where that daemon's settings tool looks (share/xscreensaver/config), the menu entry for
-# desktop screen savers, and the man page.
+# cmake --install: the programs in bin, their display drivers in lib/nightfog, the hack
+# where a screen-saver daemon of the XScreenSaver kind looks for hacks
+# (libexec/xscreensaver) with its settings description where that daemon's settings
+# tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, and
+# the man page.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
@@ -14,6 +15,11 @@ foreach(program nightfog nightfog-scene)
 endforeach()
 if(TARGET nightfog)
   install(PROGRAMS $<TARGET_FILE:nightfog> DESTINATION ${NIGHTFOG_HACK_DIR})
+endif()
+# The display driver modules, where the program looks for them (WIN16_DRIVER_DIR).
+get_property(display_drivers GLOBAL PROPERTY WIN16_DISPLAY_DRIVERS)
+if(display_drivers)
+  install(TARGETS ${display_drivers} LIBRARY DESTINATION ${WIN16_DRIVER_DIR})
 endif()
 
 set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)

@@ -4,10 +4,9 @@
 #include <cstdlib>
 
 #include "win16/display/recording_display.h"
-#include "win16/display/sdl/foreign_window.h"
-#include "win16/display/sdl/sdl_display.h"
-#include "win16/display/sdl/termination_signals.h"
-#include "win16/drivers/x11/x11_display.h"
+#include "win16/display/termination_signals.h"
+#include "win16/drivers/driver_module.h"
+#include "win16/launcher/desktop_driver.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 #include "win16/launcher/launch_options.h"
@@ -167,50 +166,26 @@ void GrabWhenPasswordProtected(const LaunchOptions& options) {
   }
 }
 
-namespace {
-
-// An X server named by $DISPLAY gets the X11 display; hack mode names X windows.
-bool OnX11(const DesktopOptions& desktop) {
-  const char* display = std::getenv("DISPLAY");
-  return desktop.HackMode() || (display != nullptr && *display != '\0');
-}
-
-std::unique_ptr<Display> OpenX11(const DesktopOptions& desktop, std::string* error) {
-  X11DisplayOptions x11;
-  x11.showFrameRate = desktop.showFrameRate;
-  if (desktop.HackMode()) {
-    x11.placement = X11DisplayOptions::Placement::ForeignWindow;
-    x11.foreignWindow = desktop.hackWindow.value_or(X11DisplayOptions::kRootWindow);
-  } else if (desktop.previewSize) {
-    x11.placement = X11DisplayOptions::Placement::Window;
-    x11.width = desktop.previewSize->first;
-    x11.height = desktop.previewSize->second;
-  }
-  std::string why;
-  std::unique_ptr<Display> display = OpenX11Display(x11, &why);
-  if (!display) *error = why + "; " + kHeadlessHint;
-  return display;
-}
-
-}  // namespace
-
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, std::string* error) {
-  if (OnX11(desktop)) return OpenX11(desktop, error);
-  SdlDisplayOptions sdl;
-  sdl.showFrameRate = desktop.showFrameRate;
+  std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode());
+  if (!chosen) {
+    *error = std::string("no display found; ") + kHeadlessHint;
+    return nullptr;
+  }
+  DesktopRequest request;
+  request.showFrameRate = desktop.showFrameRate;
   if (desktop.HackMode()) {
-    sdl.placement = SdlDisplayOptions::Placement::ForeignWindow;
-    sdl.foreignWindow = desktop.hackWindow.value_or(ForeignWindow::kRootWindow);
+    request.placement = DesktopRequest::Placement::ForeignWindow;
+    request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
   } else if (desktop.previewSize) {
-    sdl.placement = SdlDisplayOptions::Placement::Window;
-    sdl.width = desktop.previewSize->first;
-    sdl.height = desktop.previewSize->second;
+    request.placement = DesktopRequest::Placement::Window;
+    request.width = desktop.previewSize->first;
+    request.height = desktop.previewSize->second;
   }
   std::string why;
-  std::unique_ptr<Display> display = OpenSdlDisplay(sdl, &why);
-  if (!display) {
-    *error = (desktop.HackMode() ? why : std::string("no display found")) + "; " + kHeadlessHint;
-  }
+  DisplayDriver* driver = LoadDisplayDriver(DriverModuleFor(*chosen), &why);
+  std::unique_ptr<Display> display = driver ? driver->Open(request, &why) : nullptr;
+  if (!display) *error = why + "; " + kHeadlessHint;
   return display;
 }
 

@@ -66,13 +66,21 @@ class XScreenSaverTest : public ::testing::Test {
   }
 
   // A home of the daemon's own, whose programs list holds only nightfog. The program
-  // is copied there, so that the unprivileged user can run it wherever the build is.
+  // and its display drivers are copied there, so that the unprivileged user can run it
+  // wherever the build is.
   void MakeHome() {
     std::string pattern = (fs::temp_directory_path() / "nightfog-xss-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
     home_ = pattern;
     hack_ = home_ + "/nightfog";
     fs::copy_file(NIGHTFOG_BINARY, hack_);
+    std::vector<fs::path> copied{hack_};
+    fs::path built = fs::path(NIGHTFOG_BINARY).parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+      if (entry.path().extension() != ".drv") continue;
+      copied.push_back(fs::path(home_) / entry.path().filename());
+      fs::copy_file(entry.path(), copied.back());
+    }
     std::ofstream settings(home_ + "/.xscreensaver");
     settings << "timeout:\t1:00:00\n"
                 "lock:\t\tFalse\n"
@@ -87,7 +95,8 @@ class XScreenSaverTest : public ::testing::Test {
     fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     if (geteuid() == 0) {
-      for (const fs::path& p : {fs::path(home_), fs::path(hack_), fs::path(home_ + "/.xscreensaver")}) {
+      copied.insert(copied.end(), {fs::path(home_), fs::path(home_ + "/.xscreensaver")});
+      for (const fs::path& p : copied) {
         ASSERT_EQ(chown(p.c_str(), uid_, gid_), 0);
       }
     }

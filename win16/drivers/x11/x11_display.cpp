@@ -9,9 +9,9 @@
 #include <deque>
 #include <vector>
 
-#include "win16/display/sdl/cp932_text.h"
-#include "win16/display/sdl/frame_rate_overlay.h"
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/frame_rate_overlay.h"
+#include "win16/display/termination_signals.h"
 #include "win16/drivers/x11/x11_connection.h"
 #include "win16/drivers/x11/x11_input.h"
 #include "win16/drivers/x11/x11_monitors.h"
@@ -22,7 +22,7 @@ namespace {
 
 using x11::Connection;
 using x11::X11Window;
-using Placement = X11DisplayOptions::Placement;
+using Placement = DesktopRequest::Placement;
 
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | FocusChangeMask;
@@ -39,7 +39,7 @@ RECT Rect(int x, int y, int width, int height) {
 
 class X11Display final : public Display {
  public:
-  X11Display(const X11DisplayOptions& options, std::unique_ptr<Connection> connection)
+  X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
       : options_(options), connection_(std::move(connection)), start_(Clock::now()) {
     ::Display* x = connection_->X();
     switch (options_.placement) {
@@ -54,7 +54,7 @@ class X11Display final : public Display {
         screen_ = {options_.width, options_.height};
         break;
       case Placement::ForeignWindow: {
-        foreign_ = options_.foreignWindow == X11DisplayOptions::kRootWindow
+        foreign_ = options_.foreignWindow == DesktopRequest::kRootWindow
                        ? connection_->Root()
                        : options_.foreignWindow;
         XWindowAttributes attributes{};
@@ -458,7 +458,7 @@ class X11Display final : public Display {
     queue_.push_back(InputEvent{ours ? InputKind::FocusGained : InputKind::FocusLost});
   }
 
-  X11DisplayOptions options_;
+  DesktopRequest options_;
   std::unique_ptr<Connection> connection_;
   Clock::time_point start_;
   POINT screen_{0, 0};  // width, height
@@ -490,12 +490,12 @@ class X11Display final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenX11Display(const X11DisplayOptions& options, std::string* error) {
+std::unique_ptr<Display> OpenX11Display(const DesktopRequest& options, std::string* error) {
   std::unique_ptr<Connection> connection = Connection::Open(error);
   if (!connection) return nullptr;
   x11::InstallQuietErrorHandler();
   if (options.placement == Placement::ForeignWindow &&
-      options.foreignWindow != X11DisplayOptions::kRootWindow) {
+      options.foreignWindow != DesktopRequest::kRootWindow) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(connection->X(), options.foreignWindow, &attributes) ||
         x11::TakeVanished(options.foreignWindow)) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win16/display/sdl/cp932_text.h"
+#include "win16/drivers/kit/cp932_text.h"
 #include "win16/drivers/x11/x11_keys.h"
 
 namespace win16::x11 {

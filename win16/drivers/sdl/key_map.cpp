@@ -1,4 +1,4 @@
-#include "win16/display/sdl/key_map.h"
+#include "win16/drivers/sdl/key_map.h"
 
 #include <array>
 

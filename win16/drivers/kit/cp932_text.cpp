@@ -1,4 +1,4 @@
-#include "win16/display/sdl/cp932_text.h"
+#include "win16/drivers/kit/cp932_text.h"
 
 #include <iconv.h>
 

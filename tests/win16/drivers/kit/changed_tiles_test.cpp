@@ -1,5 +1,5 @@
 // Finding what changed between two frames, tile by tile.
-#include "win16/display/sdl/changed_tiles.h"
+#include "win16/drivers/kit/changed_tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "win16/display/sdl/cp932_text.h"
-#include "win16/display/sdl/key_map.h"
-#include "win16/display/sdl/sdl_events.h"
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/sdl/key_map.h"
+#include "win16/drivers/sdl/sdl_events.h"
 
 namespace win16 {
 namespace {

@@ -1,5 +1,5 @@
 // The desktop display on a real X server of the test's own.
-#include "win16/display/sdl/sdl_display.h"
+#include "win16/drivers/sdl/sdl_display.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -41,7 +41,7 @@ class SdlDisplayTest : public ::testing::Test {
     server_.reset();
   }
 
-  void Open(const SdlDisplayOptions& options = {}) {
+  void Open(const DesktopRequest& options = {}) {
     std::string error;
     display_ = OpenSdlDisplay(options, &error);
     ASSERT_TRUE(display_) << error;
@@ -256,8 +256,8 @@ TEST_F(SdlDisplayTest, ConfigurationDialogGetsAWindowOfItsSizeAndCaption) {
 }
 
 TEST_F(SdlDisplayTest, PreviewWindowWithFrameRateOverlay) {
-  SdlDisplayOptions options;
-  options.placement = SdlDisplayOptions::Placement::Window;
+  DesktopRequest options;
+  options.placement = DesktopRequest::Placement::Window;
   options.width = 320;
   options.height = 240;
   options.showFrameRate = true;
@@ -291,8 +291,8 @@ TEST_F(SdlDisplayTest, PreviewWindowWithFrameRateOverlay) {
 
 TEST_F(SdlDisplayTest, ForeignWindowIsDrawnFollowedInSizeAndGivesNoInput) {
   unsigned long window = client_->CreateWindow(50, 60, 320, 200);
-  SdlDisplayOptions options;
-  options.placement = SdlDisplayOptions::Placement::ForeignWindow;
+  DesktopRequest options;
+  options.placement = DesktopRequest::Placement::ForeignWindow;
   options.foreignWindow = window;
   Open(options);
   EXPECT_EQ(display_->ScreenWidth(), 320);

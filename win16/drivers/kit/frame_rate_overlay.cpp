@@ -1,4 +1,4 @@
-#include "win16/display/sdl/frame_rate_overlay.h"
+#include "win16/drivers/kit/frame_rate_overlay.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "win16/display/sdl/sdl_display.h"
+#include "win16/drivers/sdl/sdl_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
-#include "win16/display/sdl/changed_tiles.h"
-#include "win16/display/sdl/cp932_text.h"
-#include "win16/display/sdl/foreign_window.h"
-#include "win16/display/sdl/frame_rate_overlay.h"
-#include "win16/display/sdl/sdl_events.h"
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/drivers/kit/changed_tiles.h"
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/sdl/foreign_window.h"
+#include "win16/drivers/kit/frame_rate_overlay.h"
+#include "win16/drivers/sdl/sdl_events.h"
+#include "win16/display/termination_signals.h"
 
 namespace win16 {
 namespace {
@@ -43,23 +43,23 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay(const SdlDisplayOptions& options, std::optional<ForeignWindow> foreign)
+  SdlDisplay(const DesktopRequest& options, std::optional<ForeignWindow> foreign)
       : options_(options), foreign_(std::move(foreign)), start_(Clock::now()) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
       refreshMs_ = static_cast<uint32_t>(1000 / mode.refresh_rate);
     }
     switch (options_.placement) {
-      case SdlDisplayOptions::Placement::FullScreen: {
+      case DesktopRequest::Placement::FullScreen: {
         SDL_Rect bounds = PrimaryBounds();
         screen_ = {static_cast<int16_t>(bounds.w), static_cast<int16_t>(bounds.h)};
         break;  // the window waits for the first top-level window
       }
-      case SdlDisplayOptions::Placement::Window:
+      case DesktopRequest::Placement::Window:
         screen_ = {options_.width, options_.height};
         CreatePreviewWindow();
         break;
-      case SdlDisplayOptions::Placement::ForeignWindow:
+      case DesktopRequest::Placement::ForeignWindow:
         screen_ = *foreign_->QuerySize();
         CreateForeignWindow();
         break;
@@ -173,7 +173,7 @@ class SdlDisplay final : public Display {
   bool IsInteractive() const override { return true; }
 
   void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
-    if (primary_ || options_.placement != SdlDisplayOptions::Placement::FullScreen) return;
+    if (primary_ || options_.placement != DesktopRequest::Placement::FullScreen) return;
     if ((style & WS_CAPTION) == WS_CAPTION) {
       CreateDialogWindow(rect, caption ? caption : "");
     } else {
@@ -206,7 +206,7 @@ class SdlDisplay final : public Display {
   }
 
   bool IsForeign() const {
-    return options_.placement == SdlDisplayOptions::Placement::ForeignWindow;
+    return options_.placement == DesktopRequest::Placement::ForeignWindow;
   }
 
   static SDL_Rect PrimaryBounds() {
@@ -217,7 +217,7 @@ class SdlDisplay final : public Display {
 
   // Where the primary window's top-left pixel lies on the desktop.
   SDL_Point WindowDesktopOrigin() const {
-    bool fullScreen = options_.placement == SdlDisplayOptions::Placement::FullScreen;
+    bool fullScreen = options_.placement == DesktopRequest::Placement::FullScreen;
     if (!primary_ || (fullScreen && !dialogMode_)) {
       SDL_Rect bounds = PrimaryBounds();
       return SDL_Point{bounds.x, bounds.y};
@@ -431,7 +431,7 @@ class SdlDisplay final : public Display {
     ScreenChanged(*size);
   }
 
-  SdlDisplayOptions options_;
+  DesktopRequest options_;
   std::optional<ForeignWindow> foreign_;
   Clock::time_point start_;
   WindowSize screen_{0, 0};
@@ -459,7 +459,7 @@ class SdlDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::string* error) {
+std::unique_ptr<Display> OpenSdlDisplay(const DesktopRequest& options, std::string* error) {
   // Without this SDL loads OpenGL and a software rasteriser just to show a framebuffer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Signals and the close request are ours to turn into messages.
@@ -474,7 +474,7 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
   std::optional<ForeignWindow> foreign;
-  if (options.placement == SdlDisplayOptions::Placement::ForeignWindow) {
+  if (options.placement == DesktopRequest::Placement::ForeignWindow) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // an XID means nothing to other drivers
     foreign = ForeignWindow::Open(options.foreignWindow);
     if (!foreign) {
@@ -508,7 +508,3 @@ std::unique_ptr<Display> OpenSdlDisplay(const SdlDisplayOptions& options, std::s
 }
 
 }  // namespace win16
-
-// SDL opens libdbus on start-up, and libdbus keeps its connection until the process
-// ends; the sanitizer build's leak check would otherwise count that against us.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -1,5 +1,5 @@
 // The -fps overlay: what it counts and that it draws.
-#include "win16/display/sdl/frame_rate_overlay.h"
+#include "win16/drivers/kit/frame_rate_overlay.h"
 
 #include <gtest/gtest.h>
 

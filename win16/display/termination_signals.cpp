@@ -1,4 +1,4 @@
-#include "win16/display/sdl/termination_signals.h"
+#include "win16/display/termination_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

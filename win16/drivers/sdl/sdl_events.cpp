@@ -1,9 +1,9 @@
-#include "win16/display/sdl/sdl_events.h"
+#include "win16/drivers/sdl/sdl_events.h"
 
 #include <string>
 
-#include "win16/display/sdl/cp932_text.h"
-#include "win16/display/sdl/key_map.h"
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/sdl/key_map.h"
 
 namespace win16 {
 namespace {

@@ -1,4 +1,4 @@
-#include "win16/display/sdl/changed_tiles.h"
+#include "win16/drivers/kit/changed_tiles.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "win16/display/sdl/foreign_window.h"
+#include "win16/drivers/sdl/foreign_window.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

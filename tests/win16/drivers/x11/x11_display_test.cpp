@@ -1,0 +1,193 @@
+// The X11 display on an Xvfb of the test's own: GDI drawn on its windows gives the
+// memory driver's pixels, clearing again leaves nothing of the last frame, and what the
+// server loses comes back as an Exposed event.
+#include "win16/drivers/x11/x11_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "win16/gdi/device.h"
+#include "win16/gdi/gdi.h"
+#include "win16/windows.h"
+#include "x_session.h"
+
+namespace win16 {
+namespace {
+
+using nightfog_test::Rgb;
+using nightfog_test::WaitUntil;
+using nightfog_test::XClient;
+using nightfog_test::XvfbServer;
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 240;
+constexpr RECT kWhole{0, 0, kScreenWidth, kScreenHeight};
+constexpr HWND kSaver = 0x1234;
+
+using Drawing = std::function<void(HDC)>;
+
+void Clear(HDC dc) {
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 0, 0, kScreenWidth + 1, kScreenHeight + 1);
+}
+
+void WithPen(HDC dc, COLORREF colour, const std::function<void()>& draw) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ old = SelectObject(dc, pen);
+  draw();
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// Lines along the axes and the diagonals, whose pixels no rasteriser can choose
+// differently, pixels, and a filled rectangle.
+void AxisFrame(HDC dc) {
+  Clear(dc);
+  WithPen(dc, RGB(255, 255, 255), [&] {
+    POINT box[] = {{20, 20}, {120, 20}, {120, 90}, {20, 90}, {20, 20}};
+    Polyline(dc, box, 5);
+    MoveTo(dc, 30, 30);
+    LineTo(dc, 90, 90);
+  });
+  SetPixel(dc, 200, 100, RGB(255, 255, 255));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT patch{150, 150, 190, 170};
+  FillRect(dc, &patch, red);
+  DeleteObject(red);
+}
+
+// Slanted lines anywhere, which the next clear must take away completely.
+void SlantedFrame(HDC dc) {
+  Clear(dc);
+  WithPen(dc, RGB(255, 255, 255), [&] {
+    POINT zigzag[] = {{5, 7}, {301, 33}, {17, 229}, {250, 3}, {160, 200}};
+    Polyline(dc, zigzag, 5);
+  });
+  for (int i = 0; i < 40; ++i) SetPixel(dc, 7 * i, 5 * i, RGB(255, 255, 255));
+}
+
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    server_ = XvfbServer::Start(kScreenWidth, kScreenHeight, &error);
+    ASSERT_TRUE(server_) << error;
+    setenv("DISPLAY", server_->Name().c_str(), 1);
+    client_ = std::make_unique<XClient>(server_->Name());
+    ASSERT_TRUE(client_->Connected());
+    display_ = OpenX11Display(DesktopRequest{}, &error);
+    ASSERT_TRUE(display_) << error;
+    ASSERT_TRUE(display_->ShowsWindowsItself());
+  }
+
+  void TearDown() override {
+    window_.reset();
+    display_.reset();
+    client_.reset();
+    server_.reset();
+  }
+
+  // The saver's window, shown; true once the server reported it exposed.
+  bool ShowSaver() {
+    window_ = display_->OpenWindow(kSaver, kWhole, "", WS_POPUP, WS_EX_TOPMOST);
+    if (!window_) return false;
+    window_->Show(true);
+    return NextExposed().has_value();
+  }
+
+  std::optional<InputEvent> NextExposed(std::chrono::milliseconds limit = 2000ms) {
+    uint32_t until = display_->NowMs() + static_cast<uint32_t>(limit.count());
+    InputEvent event;
+    while (display_->WaitEvent(&event, until) == WaitResult::Event) {
+      if (event.kind == InputKind::Exposed) return event;
+    }
+    return std::nullopt;
+  }
+
+  void DrawOnWindow(const Drawing& draw) {
+    HDC dc = CreateDeviceDC(window_.get(), POINT{0, 0}, kWhole, nullptr);
+    draw(dc);
+    DeleteDC(dc);
+    display_->Flush();
+  }
+
+  static Surface DrawInMemory(const Drawing& draw) {
+    Surface surface;
+    surface.Resize(kScreenWidth, kScreenHeight, 0x808080);
+    HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, kWhole, nullptr);
+    draw(dc);
+    DeleteDC(dc);
+    return surface;
+  }
+
+  // Pixels where the server's picture differs from the memory driver's.
+  int Differences(const Surface& expected) {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> shown = client_->Capture(client_->Root(), &width, &height);
+    if (width != kScreenWidth || height != kScreenHeight) return -1;
+    int differences = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb& p = shown[static_cast<size_t>(y) * width + x];
+        uint32_t pixel = static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b);
+        differences += pixel != expected.At(x, y) ? 1 : 0;
+      }
+    }
+    return differences;
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<XClient> client_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<DisplayWindow> window_;
+};
+
+TEST_F(X11DisplayTest, DrawsTheMemoryDriversPixels) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(AxisFrame);
+  Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+TEST_F(X11DisplayTest, ClearingAgainLeavesNothingOfTheLastFrame) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(SlantedFrame);
+  DrawOnWindow(AxisFrame);  // its clear is sent as the erasing of the slanted lines
+  Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+// A window of another program over ours and gone again: the area must be painted anew,
+// and the next clear must really fill (the ledger forgot what the window showed).
+TEST_F(X11DisplayTest, WhatAnotherWindowCoveredComesBackAsExposedAndIsFilledAgain) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(AxisFrame);
+  unsigned long cover = client_->CreateWindow(100, 50, 80, 60);
+  client_->DestroyWindow(cover);
+  std::optional<InputEvent> exposed = NextExposed();
+  ASSERT_TRUE(exposed);
+  EXPECT_EQ(exposed->window, kSaver);
+  EXPECT_LE(exposed->x, 100);
+  EXPECT_LE(exposed->y, 50);
+  EXPECT_GE(exposed->x + exposed->width, 180);
+  EXPECT_GE(exposed->y + exposed->height, 110);
+  DrawOnWindow(AxisFrame);
+  Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+TEST_F(X11DisplayTest, TheScreenIsThePrimaryMonitor) {
+  EXPECT_EQ(display_->ScreenWidth(), kScreenWidth);
+  EXPECT_EQ(display_->ScreenHeight(), kScreenHeight);
+}
+
+}  // namespace
+}  // namespace win16

@@ -1,0 +1,70 @@
+// Desktop display drivers, loaded as Windows 3.1 loaded its DISPLAY.DRV: each desktop
+// display is a shared module, win16-NAME.drv, built from win16/drivers/NAME/, that the
+// launcher loads for the desktop it runs on (driver_module.h). Only that module brings
+// its libraries (a toolkit, Xlib, libwayland) into the process; a headless run loads
+// none.
+//
+// A module exports one C function, named by kDisplayDriverEntry, of type
+// DisplayDriverEntry. Given the interface version the launcher was built with, it
+// returns the module's driver (a static object that lives as long as the process), or
+// null when the module was built for another version. The driver then opens the
+// display of the run.
+//
+// A module runs inside the program and calls the layer's functions (GDI, the
+// termination signals) from the executable, which exports them (win16_program() in
+// win16/drivers/CMakeLists.txt); it links only its own libraries, and the helpers of
+// win16/drivers/kit/ that drivers share.
+//
+// Writing a driver (NAME):
+//   class NameDriver final : public win16::DisplayDriver { ... Open() ... };
+//   WIN16_DISPLAY_DRIVER_ENTRY(NameDriver)
+// and in win16/drivers/NAME/CMakeLists.txt: win16_add_display_driver(NAME sources...).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "win16/display/display.h"
+
+namespace win16 {
+
+// What the launcher asks of a desktop display.
+struct DesktopRequest {
+  enum class Placement {
+    FullScreen,     // the screen is the primary monitor; a captioned first window (the
+                    // configuration dialog) gets an ordinary window of its own size instead
+    Window,         // the screen is an ordinary desktop window of width x height
+    ForeignWindow,  // the screen is the X11 window foreignWindow, which we only draw into
+  };
+  Placement placement = Placement::FullScreen;
+  int16_t width = 640;
+  int16_t height = 480;
+  unsigned long foreignWindow = 0;  // kRootWindow: the root window
+  bool showFrameRate = false;       // the -fps overlay
+
+  static constexpr unsigned long kRootWindow = 0;
+};
+
+class DisplayDriver {
+ public:
+  virtual ~DisplayDriver() = default;
+  // The display the request asks for; null with the reason in *error when the desktop
+  // cannot be reached or cannot show it.
+  virtual std::unique_ptr<Display> Open(const DesktopRequest& request, std::string* error) = 0;
+};
+
+// Raised whenever DesktopRequest, DisplayDriver or Display change shape.
+constexpr int kDisplayDriverVersion = 2;
+constexpr const char* kDisplayDriverEntry = "Win16DisplayDriver";
+using DisplayDriverEntry = DisplayDriver* (*)(int version);
+
+}  // namespace win16
+
+// Defines the module's entry for the driver class DriverClass.
+#define WIN16_DISPLAY_DRIVER_ENTRY(DriverClass)                                       \
+  extern "C" __attribute__((visibility("default"))) win16::DisplayDriver*            \
+  Win16DisplayDriver(int version) {                                                  \
+    static DriverClass driver;                                                       \
+    return version == win16::kDisplayDriverVersion ? &driver : nullptr;              \
+  }

@@ -1,0 +1,77 @@
+#include "win16/drivers/driver_module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace win16 {
+namespace {
+
+constexpr const char* kFilePrefix = "win16-";
+constexpr const char* kFileSuffix = ".drv";
+
+std::string ExecutableDirectory() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  std::string exe(path, static_cast<size_t>(length));
+  size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+std::string Joined(const std::vector<std::string>& directories) {
+  std::string text;
+  for (const std::string& directory : directories) text += (text.empty() ? "" : ", ") + directory;
+  return text;
+}
+
+}  // namespace
+
+std::string DisplayDriverFileName(const std::string& name) {
+  return kFilePrefix + name + kFileSuffix;
+}
+
+std::vector<std::string> DisplayDriverDirectories() {
+  std::vector<std::string> directories;
+  std::string beside = ExecutableDirectory();
+  if (!beside.empty()) directories.push_back(beside);
+  if (beside != WIN16_INSTALLED_DRIVER_DIR) directories.push_back(WIN16_INSTALLED_DRIVER_DIR);
+  return directories;
+}
+
+DisplayDriver* LoadDisplayDriver(const std::string& name, std::string* error) {
+  std::string file = DisplayDriverFileName(name);
+  std::vector<std::string> directories = DisplayDriverDirectories();
+  std::string path;
+  for (const std::string& directory : directories) {
+    std::string candidate = directory + "/" + file;
+    if (access(candidate.c_str(), F_OK) == 0) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.empty()) {
+    *error = "the display driver " + file + " is not installed (looked in " + Joined(directories) + ")";
+    return nullptr;
+  }
+  // Every symbol now, so that a library the module lacks shows here and not mid-run.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    *error = "cannot load the display driver " + path + ": " + dlerror();
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<DisplayDriverEntry>(dlsym(module, kDisplayDriverEntry));
+  if (entry == nullptr) {
+    *error = path + " is not a display driver: it has no " + kDisplayDriverEntry;
+    return nullptr;
+  }
+  DisplayDriver* driver = entry(kDisplayDriverVersion);
+  if (driver == nullptr) {
+    *error = path + " was built for another version of the display driver interface";
+    return nullptr;
+  }
+  return driver;
+}
+
+}  // namespace win16
