@@ -18,20 +18,23 @@ constexpr int kPollMilliseconds = 10;
 
 // The core requests with a reply: each one is a round trip for its client.
 constexpr std::array kRepliedOpcodes{
-    X_GetWindowAttributes, X_GetGeometry,         X_QueryTree,
-    X_InternAtom,          X_GetAtomName,         X_GetProperty,
-    X_ListProperties,      X_GetSelectionOwner,   X_GrabPointer,
-    X_GrabKeyboard,        X_QueryPointer,        X_GetMotionEvents,
-    X_TranslateCoords,     X_GetInputFocus,       X_QueryKeymap,
-    X_QueryFont,           X_QueryTextExtents,    X_ListFonts,
-    X_ListFontsWithInfo,   X_GetFontPath,         X_GetImage,
-    X_ListInstalledColormaps, X_AllocColor,       X_AllocNamedColor,
-    X_AllocColorCells,     X_AllocColorPlanes,    X_QueryColors,
-    X_LookupColor,         X_QueryBestSize,       X_QueryExtension,
-    X_ListExtensions,      X_GetKeyboardMapping,  X_GetKeyboardControl,
-    X_GetPointerControl,   X_GetScreenSaver,      X_ListHosts,
-    X_SetPointerMapping,   X_GetPointerMapping,   X_SetModifierMapping,
-    X_GetModifierMapping};
+    X_GetWindowAttributes, X_GetGeometry, X_QueryTree, X_InternAtom, X_GetAtomName,
+    X_GetProperty, X_ListProperties, X_GetSelectionOwner, X_GrabPointer, X_GrabKeyboard,
+    X_QueryPointer, X_GetMotionEvents, X_TranslateCoords, X_GetInputFocus, X_QueryKeymap,
+    X_QueryFont, X_QueryTextExtents, X_ListFonts, X_ListFontsWithInfo, X_GetFontPath,
+    X_GetImage, X_ListInstalledColormaps, X_AllocColor, X_AllocNamedColor, X_AllocColorCells,
+    X_AllocColorPlanes, X_QueryColors, X_LookupColor, X_QueryBestSize, X_QueryExtension,
+    X_ListExtensions, X_GetKeyboardMapping, X_GetKeyboardControl, X_GetPointerControl,
+    X_GetScreenSaver, X_ListHosts, X_SetPointerMapping, X_GetPointerMapping,
+    X_SetModifierMapping, X_GetModifierMapping};
+
+constexpr std::array kGeometryOpcodes{X_GetWindowAttributes, X_GetGeometry, X_QueryTree,
+                                      X_TranslateCoords};
+
+template <typename Table>
+bool Holds(const Table& table, int opcode) {
+  return std::find(table.begin(), table.end(), opcode) != table.end();
+}
 
 // The recording connections send no core request while they record, and the test
 // waits in RecordCoreRequests meanwhile: every request counted is another client's.
@@ -43,10 +46,9 @@ void Intercept(XPointer closure, XRecordInterceptData* data) {
 
 }  // namespace
 
-bool WaitsForReply(int opcode) {
-  return std::find(kRepliedOpcodes.begin(), kRepliedOpcodes.end(), opcode) !=
-         kRepliedOpcodes.end();
-}
+bool WaitsForReply(int opcode) { return Holds(kRepliedOpcodes, opcode); }
+
+bool AsksForGeometry(int opcode) { return Holds(kGeometryOpcodes, opcode); }
 
 std::map<int, int> RecordCoreRequests(const std::string& display, std::chrono::milliseconds time,
                                       std::string* error) {

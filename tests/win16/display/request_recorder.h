@@ -15,5 +15,7 @@ std::map<int, int> RecordCoreRequests(const std::string& display, std::chrono::m
 
 // True for the core requests that make their client wait for a reply.
 bool WaitsForReply(int opcode);
+// True for the core requests that ask for a window's size, place or parent.
+bool AsksForGeometry(int opcode);
 
 }  // namespace nightfog_test

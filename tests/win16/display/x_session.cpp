@@ -295,6 +295,16 @@ void XClient::WindowSize(unsigned long window, int* width, int* height) {
   *height = attributes.height;
 }
 
+Area XClient::WindowArea(unsigned long window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(X(display_), window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child;
+  XTranslateCoordinates(X(display_), window, Root(), 0, 0, &x, &y, &child);
+  return Area{x, y, attributes.width, attributes.height};
+}
+
 void XClient::RequestClose(unsigned long window) {
   ::Display* d = X(display_);
   XEvent event{};

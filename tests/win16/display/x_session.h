@@ -124,6 +124,8 @@ class XClient {
   // Waits for a mapped top-level window with that title; 0 if none came in time.
   unsigned long AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   void WindowSize(unsigned long window, int* width, int* height);
+  // Where the window is on the screen (in root window coordinates).
+  Area WindowArea(unsigned long window);
   // What a window manager does when the user closes a window.
   void RequestClose(unsigned long window);
   // False while another client holds the keyboard grab.

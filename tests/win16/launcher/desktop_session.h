@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "x_session.h"
@@ -79,6 +80,28 @@ class DesktopSession : public ::testing::Test {
   void ExpectExitStatus(int status, std::chrono::milliseconds within = 2s) {
     ASSERT_TRUE(program_->WaitExit(within)) << "still running\n" << Output();
     EXPECT_EQ(program_->ExitStatus(), status) << Output();
+  }
+
+  // Covers the middle of the window for a while with a window of a colour that nightfog
+  // never draws, and expects no pixel of it left on the screen soon after it went away.
+  void ExpectRepaintedAfterCovering(unsigned long window) {
+    constexpr unsigned long kCoverRgb = 0x21C35A;
+    constexpr auto kCoveredFor = 1500ms;
+    constexpr auto kRepaintLimit = 4s;
+    auto coverColoured = [](const Rgb& p) {
+      return static_cast<unsigned long>((p.r << 16) | (p.g << 8) | p.b) == kCoverRgb;
+    };
+    Area shown = client_->WindowArea(window);
+    auto leftOver = [&] { return client_->CountPixels(client_->Root(), shown, coverColoured); };
+    Area middle{shown.x + shown.width / 4, shown.y + shown.height / 4, shown.width / 2,
+                shown.height / 2};
+    unsigned long cover = client_->CreateCoveringWindow(middle, kCoverRgb);
+    ASSERT_TRUE(WaitUntil([&] { return leftOver() > 0; }, 1s));
+    std::this_thread::sleep_for(kCoveredFor);
+    client_->DestroyWindow(cover);
+    EXPECT_TRUE(WaitUntil([&] { return leftOver() == 0; }, kRepaintLimit))
+        << leftOver() << " pixels of the covering window are left\n" << Output();
+    EXPECT_TRUE(program_->Running()) << Output();
   }
 
   std::string Output() {
