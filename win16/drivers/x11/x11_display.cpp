@@ -150,6 +150,8 @@ class X11Display final : public Display {
   }
 
   POINT GetCursorPos() override {
+    // In hack mode the pointer is the daemon's business: one question, not one a frame.
+    if (IsForeign() && cursorKnown_) return cursor_;
     ::Window root = 0;
     ::Window child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -157,7 +159,9 @@ class X11Display final : public Display {
     ::Window relativeTo = primary_ ? primary_->Xid() : connection_->Root();
     XQueryPointer(connection_->X(), relativeTo, &root, &child, &rootX, &rootY, &x, &y, &mask);
     POINT origin = primary_ ? primary_->Origin() : POINT{0, 0};
-    return POINT{static_cast<int16_t>(x + origin.x), static_cast<int16_t>(y + origin.y)};
+    cursor_ = POINT{static_cast<int16_t>(x + origin.x), static_cast<int16_t>(y + origin.y)};
+    cursorKnown_ = true;
+    return cursor_;
   }
 
   void SetCursorPos(int16_t x, int16_t y) override {
@@ -388,6 +392,14 @@ class X11Display final : public Display {
     if (!InputOrigin(event.xany.window, &origin)) return;
     std::vector<InputEvent> input;
     translator_.Translate(event, origin, &input);
+    // Another monitor lies off the screen, where no window of the program is: its
+    // input lands on the screen's nearest edge, over the saver, which it must reach.
+    if (!Find(event.xany.window)) {
+      for (InputEvent& e : input) {
+        e.x = std::clamp<int16_t>(e.x, 0, static_cast<int16_t>(screen_.x - 1));
+        e.y = std::clamp<int16_t>(e.y, 0, static_cast<int16_t>(screen_.y - 1));
+      }
+    }
     queue_.insert(queue_.end(), input.begin(), input.end());
   }
 
@@ -479,6 +491,8 @@ class X11Display final : public Display {
   x11::InputTranslator translator_;
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;
+  POINT cursor_{0, 0};
+  bool cursorKnown_ = false;
   bool grab_ = false;
   bool focused_ = false;
   bool focusChanged_ = false;
