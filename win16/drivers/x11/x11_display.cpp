@@ -120,20 +120,20 @@ class X11Display final : public Display {
 
   void Flush() override {
     ::Display* x = connection_->X();
-    if (options_.showFrameRate && primary_ && NextRequest(x) != lastRequest_) DrawFrameRate();
+    if (options_.showFrameRate && Primary() && NextRequest(x) != lastRequest_) DrawFrameRate();
     lastRequest_ = NextRequest(x);
     XFlush(x);
   }
 
   // Only when something wraps us (the GIF recorder) and composes the screen instead.
   void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
-    if (ownWindows_ || primary_) return;
+    if (ownWindows_ || primaryChosen_) return;
     screenWindow_ = MakeWindow(0, rect, caption, style);
     screenWindow_->Show(true);
   }
 
   void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
-    if (!primary_) {
+    if (!primaryChosen_) {
       FirstWindowShown(Rect(0, 0, screen_.x, screen_.y), kTitle, 0);
     }
     lastScreen_ = &screen;
@@ -156,18 +156,20 @@ class X11Display final : public Display {
     ::Window child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    ::Window relativeTo = primary_ ? primary_->Xid() : connection_->Root();
+    X11Window* primary = Primary();
+    ::Window relativeTo = primary ? primary->Xid() : connection_->Root();
     XQueryPointer(connection_->X(), relativeTo, &root, &child, &rootX, &rootY, &x, &y, &mask);
-    POINT origin = primary_ ? primary_->Origin() : POINT{0, 0};
+    POINT origin = primary ? primary->Origin() : POINT{0, 0};
     cursor_ = POINT{static_cast<int16_t>(x + origin.x), static_cast<int16_t>(y + origin.y)};
     cursorKnown_ = true;
     return cursor_;
   }
 
   void SetCursorPos(int16_t x, int16_t y) override {
-    if (!primary_ || !primary_->Owned()) return;  // the pointer belongs to the window's owner
-    POINT origin = primary_->Origin();
-    XWarpPointer(connection_->X(), None, primary_->Xid(), 0, 0, 0, 0, x - origin.x, y - origin.y);
+    X11Window* primary = Primary();
+    if (!primary || !primary->Owned()) return;  // the pointer belongs to the window's owner
+    POINT origin = primary->Origin();
+    XWarpPointer(connection_->X(), None, primary->Xid(), 0, 0, 0, 0, x - origin.x, y - origin.y);
     XFlush(connection_->X());
   }
 
@@ -194,12 +196,12 @@ class X11Display final : public Display {
 
   std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
                                         DWORD style) {
-    bool first = primary_ == nullptr;
+    bool first = !primaryChosen_;
     if (first && IsForeign()) {
       auto window = std::make_unique<X11Window>(*connection_, registry_, foreign_, handle,
                                                 Rect(0, 0, screen_.x, screen_.y), POINT{0, 0},
                                                 X11Window::Kind::Foreign);
-      primary_ = window.get();
+      ChoosePrimary(*window);
       return window;
     }
     if (first && options_.placement == Placement::FullScreen &&
@@ -215,10 +217,10 @@ class X11Display final : public Display {
         *connection_, registry_, xid, handle, rect, screenOnRoot_,
         OverDesktop() ? X11Window::Kind::Over : X11Window::Kind::Managed);
     if (first) {
-      primary_ = window.get();
+      ChoosePrimary(*window);
       if (OverDesktop()) BlankOtherMonitors();
     } else if (!OverDesktop()) {
-      XSetTransientForHint(connection_->X(), xid, primary_->Xid());
+      XSetTransientForHint(connection_->X(), xid, primaryXid_);
     }
     return window;
   }
@@ -289,11 +291,12 @@ class X11Display final : public Display {
 
   // Only the full-screen saver grabs: a dialog window of its own must not hold the desktop.
   void ApplyGrab() {
-    if (!primary_ || !primary_->Owned() || dialogMode_) return;
+    X11Window* primary = Primary();
+    if (!primary || !primary->Owned() || dialogMode_) return;
     ::Display* x = connection_->X();
     if (grab_) {
-      XGrabKeyboard(x, primary_->Xid(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
-      XGrabPointer(x, primary_->Xid(), True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+      XGrabKeyboard(x, primary->Xid(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+      XGrabPointer(x, primary->Xid(), True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     } else {
       XUngrabKeyboard(x, CurrentTime);
@@ -334,11 +337,20 @@ class X11Display final : public Display {
                                  static_cast<unsigned>(overlay.width),
                                  static_cast<unsigned>(overlay.height), 32, overlay.width * 4);
     if (!image) return;
-    int top = primary_->DeviceHeight() - overlay.height;
-    primary_->PutImage(image, 0, 0, 0, top, overlay.width, overlay.height);
+    X11Window* primary = Primary();
+    int top = primary->DeviceHeight() - overlay.height;
+    primary->PutImage(image, 0, 0, 0, top, overlay.width, overlay.height);
     image->data = nullptr;
     XDestroyImage(image);
   }
+
+  void ChoosePrimary(const X11Window& window) {
+    primaryChosen_ = true;
+    primaryXid_ = window.Xid();
+  }
+
+  // The first window, while it lives (USER destroys it with its window).
+  X11Window* Primary() const { return primaryChosen_ ? Find(primaryXid_) : nullptr; }
 
   X11Window* Find(::Window xid) const {
     auto it = registry_.find(xid);
@@ -425,7 +437,7 @@ class X11Display final : public Display {
   // The foreign window, or the preview window the user resized, sets the screen's size.
   void Configured(const XConfigureEvent& configure) {
     X11Window* window = Find(configure.window);
-    if (!window || window != primary_ || dialogMode_ || OverDesktop()) return;
+    if (!window || window != Primary() || dialogMode_ || OverDesktop()) return;
     int16_t width = static_cast<int16_t>(configure.width);
     int16_t height = static_cast<int16_t>(configure.height);
     if (width == window->DeviceWidth() && height == window->DeviceHeight() &&
@@ -453,7 +465,7 @@ class X11Display final : public Display {
     X11Window* window = Find(xid);
     if (!window || !window->Owned()) return;
     XSetInputFocus(connection_->X(), xid, RevertToParent, CurrentTime);
-    if (window == primary_) ApplyGrab();
+    if (window == Primary()) ApplyGrab();
   }
 
   // Focus moving between windows of ours is no change for the program.
@@ -480,7 +492,8 @@ class X11Display final : public Display {
   bool foreignGone_ = false;
 
   x11::WindowRegistry registry_;
-  X11Window* primary_ = nullptr;          // the first window: the saver, dialog or preview
+  bool primaryChosen_ = false;  // the first window: the saver, dialog or preview
+  ::Window primaryXid_ = 0;
   std::unique_ptr<X11Window> screenWindow_;  // shows the composed screen, when we compose
   std::vector<::Window> blanks_;
   std::vector<POINT> blankOrigins_;
