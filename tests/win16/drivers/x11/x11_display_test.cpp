@@ -100,12 +100,30 @@ class X11DisplayTest : public ::testing::Test {
   }
 
   std::optional<InputEvent> NextExposed(std::chrono::milliseconds limit = 2000ms) {
+    return Next(InputKind::Exposed, limit);
+  }
+
+  // The next event of the kind within the limit; other events are skipped.
+  std::optional<InputEvent> Next(InputKind kind, std::chrono::milliseconds limit = 1000ms) {
     uint32_t until = display_->NowMs() + static_cast<uint32_t>(limit.count());
     InputEvent event;
     while (display_->WaitEvent(&event, until) == WaitResult::Event) {
-      if (event.kind == InputKind::Exposed) return event;
+      if (event.kind == kind) return event;
     }
     return std::nullopt;
+  }
+
+  // Waits (handling nothing) until the events in flight have come.
+  void Settle() {
+    InputEvent ignored;
+    uint32_t until = display_->NowMs() + 100;
+    while (display_->WaitEvent(&ignored, until) == WaitResult::Event) {
+    }
+  }
+
+  bool Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return nightfog_test::RunCommand(args, server_->Name());
   }
 
   void DrawOnWindow(const Drawing& draw) {
@@ -182,6 +200,98 @@ TEST_F(X11DisplayTest, WhatAnotherWindowCoveredComesBackAsExposedAndIsFilledAgai
   Surface expected = DrawInMemory(AxisFrame);
   EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
       << Differences(expected) << " pixels differ";
+}
+
+TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
+  ASSERT_TRUE(ShowSaver());
+  struct Case {
+    const char* xdotoolKey;
+    uint16_t vk;
+    bool alt;
+  };
+  const Case cases[] = {
+      {"F1", 112, false},          {"a", 'A', false},         {"7", '7', false},
+      {"Escape", VK_ESCAPE, false}, {"alt+x", 'X', true},     {"Alt_L", VK_MENU, true},
+      {"Left", VK_LEFT, false},     {"space", VK_SPACE, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Xdotool({"key", c.xdotoolKey}));
+    std::optional<InputEvent> down;
+    while ((down = Next(InputKind::KeyDown)) && down->vk != c.vk) {
+    }
+    ASSERT_TRUE(down) << c.xdotoolKey;
+    EXPECT_EQ(down->alt, c.alt) << c.xdotoolKey;
+  }
+  display_->SetTextInput(true);
+  Settle();
+  ASSERT_TRUE(Xdotool({"key", "shift+b"}));
+  std::optional<InputEvent> typed = Next(InputKind::Char);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->ch, 'B');
+  display_->SetTextInput(false);
+  Settle();
+  ASSERT_TRUE(Xdotool({"key", "c"}));
+  EXPECT_TRUE(Next(InputKind::KeyDown));
+  EXPECT_FALSE(Next(InputKind::Char, 200ms));
+}
+
+// Absolute jumps of the pointer are moves like any other.
+TEST_F(X11DisplayTest, PointerJumpsAndClicksArriveInScreenCoordinates) {
+  ASSERT_TRUE(ShowSaver());
+  for (auto [x, y] : {std::pair{10, 10}, std::pair{300, 200}}) {
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+    std::optional<InputEvent> move;
+    while ((move = Next(InputKind::MouseMove)) && !(move->x == x && move->y == y)) {
+    }
+    ASSERT_TRUE(move) << x << "," << y;
+    POINT p = display_->GetCursorPos();
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+  }
+  ASSERT_TRUE(Xdotool({"click", "3"}));
+  std::optional<InputEvent> press = Next(InputKind::ButtonDown);
+  ASSERT_TRUE(press);
+  EXPECT_EQ(press->button, MouseButton::Right);
+  EXPECT_EQ(press->x, 300);
+  EXPECT_EQ(press->y, 200);
+
+  display_->SetCursorPos(11, 22);
+  int x = 0;
+  int y = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    client_->PointerPosition(&x, &y);
+    return x == 11 && y == 22;
+  }, 1s));
+}
+
+TEST_F(X11DisplayTest, TheSaverGrabsOnlyWhenAsked) {
+  ASSERT_TRUE(ShowSaver());
+  ASSERT_TRUE(client_->CanGrabKeyboard());
+  display_->SetGrab(true);
+  display_->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, 1s));
+  display_->SetGrab(false);
+  display_->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return client_->CanGrabKeyboard(); }, 1s));
+}
+
+// A captioned first window is the configuration dialog: an ordinary window with the
+// caption as its title, which the window manager may ask to close.
+TEST_F(X11DisplayTest, TheDialogIsAManagedWindowTitledWithItsCaption) {
+  window_ = display_->OpenWindow(kSaver, RECT{40, 30, 240, 130}, "Configer Vesko",
+                                 WS_POPUP | WS_CAPTION, 0);
+  ASSERT_TRUE(window_);
+  window_->Show(true);
+  display_->Flush();
+  unsigned long shown = client_->AwaitWindow("Configer Vesko", 2s);
+  ASSERT_NE(shown, 0u);
+  int width = 0;
+  int height = 0;
+  client_->WindowSize(shown, &width, &height);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 100);
+  client_->RequestClose(shown);
+  EXPECT_TRUE(Next(InputKind::CloseRequest));
 }
 
 TEST_F(X11DisplayTest, TheScreenIsThePrimaryMonitor) {
