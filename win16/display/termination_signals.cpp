@@ -41,14 +41,16 @@ int CaughtTerminationSignal() { return caughtSignal; }
 
 int TerminationWakeFd() { return wakePipe[0]; }
 
+// The handler sets the flag before it writes, so an unset flag means nothing to drain:
+// the common case costs no system call.
 bool TakeTerminationRequest() {
+  if (!unreported) return false;
+  unreported = 0;
   if (wakePipe[0] >= 0) {
     char bytes[16];
     while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
     }
   }
-  if (!unreported) return false;
-  unreported = 0;
   return true;
 }
 

@@ -87,7 +87,9 @@ class X11Display final : public Display {
         *event = InputEvent{InputKind::Terminate};
         return WaitResult::Event;
       }
-      while (XPending(x) > 0) {
+      // What Xlib has read already; the socket is read only when poll says it holds
+      // something, so that the frame's many looks at the queue cost no system call.
+      while (XEventsQueued(x, QueuedAlready) > 0) {
         XEvent xevent;
         XNextEvent(x, &xevent);
         Handle(xevent);
@@ -104,8 +106,9 @@ class X11Display final : public Display {
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
       uint64_t waitStart = NowUs();
-      poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+      int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
       meter_.Idle(NowUs() - waitStart);
+      if (ready > 0 && (fds[0].revents & POLLIN) != 0) XEventsQueued(x, QueuedAfterReading);
     }
   }
 
