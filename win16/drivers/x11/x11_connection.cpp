@@ -1,5 +1,6 @@
 #include "win16/drivers/x11/x11_connection.h"
 
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ int OnError(::Display* display, XErrorEvent* error) {
     Vanished().insert(error->resourceid);
     return 0;
   }
+  // A window of ours that stopped showing between its mapping and our giving it the
+  // keyboard: nothing to report, the focus simply stays where it was.
+  if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "nightfog: X error: %s (request %d.%d)\n", text, error->request_code,

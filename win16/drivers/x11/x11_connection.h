@@ -42,8 +42,9 @@ class Connection {
 };
 
 // A window may vanish at any time (the daemon's, when it ends us): requests on a window
-// or drawable that no longer exists fail quietly. Other errors are reported, one line
-// each, and the run goes on.
+// or drawable that no longer exists fail quietly, as does giving the keyboard to a window
+// of ours that stopped showing. Other errors are reported, one line each, and the run
+// goes on.
 void InstallQuietErrorHandler();
 // True once, for each window, after a request on it failed because it was gone.
 bool TakeVanished(::Window window);

@@ -102,7 +102,10 @@ class X11Display final : public Display {
       }
       uint32_t now = NowMs();
       if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
-      XFlush(x);
+      SendBatches();
+      // Flushing may read what the server sent meanwhile; once read, the socket shows
+      // nothing to poll, so look at the queue again before sleeping.
+      if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
       uint64_t waitStart = NowUs();
@@ -123,6 +126,7 @@ class X11Display final : public Display {
 
   void Flush() override {
     ::Display* x = connection_->X();
+    SendBatches();
     if (options_.showFrameRate && Primary() && NextRequest(x) != lastRequest_) DrawFrameRate();
     lastRequest_ = NextRequest(x);
     XFlush(x);
@@ -345,6 +349,10 @@ class X11Display final : public Display {
     primary->PutImage(image, 0, 0, 0, top, overlay.width, overlay.height);
     image->data = nullptr;
     XDestroyImage(image);
+  }
+
+  void SendBatches() {
+    for (const auto& [xid, window] : registry_) window->Send();
   }
 
   void ChoosePrimary(const X11Window& window) {

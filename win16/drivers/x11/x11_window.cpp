@@ -8,7 +8,6 @@ namespace {
 constexpr unsigned long kOpaque = 0xFF000000;
 constexpr unsigned long kWhite = 0xFFFFFF;
 constexpr char kDotDash[] = {1, 1};
-constexpr int kGlyphRows = 16;
 
 RECT Intersect(const RECT& a, const RECT& b) {
   return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -23,6 +22,11 @@ bool Inside(const RECT& outer, const RECT& inner) {
 }
 
 int16_t Short(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+XRectangle Box(const RECT& r) {
+  return XRectangle{r.left, r.top, static_cast<unsigned short>(r.right - r.left),
+                    static_cast<unsigned short>(r.bottom - r.top)};
+}
 
 }  // namespace
 
@@ -58,6 +62,7 @@ unsigned long X11Window::XPixel(uint32_t pixel) const {
 void X11Window::UseColour(uint32_t pixel) {
   unsigned long wanted = XPixel(pixel);
   if (wanted == colour_) return;
+  Send();
   colour_ = wanted;
   XSetForeground(connection_.X(), gc_, wanted);
 }
@@ -67,6 +72,7 @@ void X11Window::UseClip(const RECT& clip) {
       clip.bottom == clip_.bottom) {
     return;
   }
+  Send();
   XRectangle r{clip.left, clip.top, static_cast<unsigned short>(std::max(0, clip.right - clip.left)),
                static_cast<unsigned short>(std::max(0, clip.bottom - clip.top))};
   XSetClipRectangles(connection_.X(), gc_, 0, 0, &r, 1, YXBanded);
@@ -77,12 +83,14 @@ void X11Window::UseClip(const RECT& clip) {
 // Points, fills and glyphs come already clipped: any clip that holds them will do.
 void X11Window::UseNoClip() {
   if (!clipped_) return;
+  Send();
   XSetClipMask(connection_.X(), gc_, None);
   clipped_ = false;
 }
 
 void X11Window::UseDashes(bool dotted) {
   if (dotted == dotted_) return;
+  Send();
   dotted_ = dotted;
   XSetLineAttributes(connection_.X(), gc_, 0, dotted ? LineOnOffDash : LineSolid, CapNotLast,
                      JoinMiter);
@@ -94,7 +102,7 @@ void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, co
   UseColour(pen.pixel);
   UseClip(clip);
   UseDashes(pen.style == PS_DOT);
-  XDrawLine(connection_.X(), xid_, gc_, x0, y0, x1, y1);
+  segments_.push_back(XSegment{Short(x0), Short(y0), Short(x1), Short(y1)});
 }
 
 void X11Window::Point(int x, int y, uint32_t pixel) {
@@ -103,7 +111,7 @@ void X11Window::Point(int x, int y, uint32_t pixel) {
   if (clipped_ && !Inside(clip_, RECT{Short(x), Short(y), Short(x + 1), Short(y + 1)})) {
     UseNoClip();
   }
-  XDrawPoint(connection_.X(), xid_, gc_, x, y);
+  points_.push_back(XPoint{Short(x), Short(y)});
 }
 
 void X11Window::Fill(const RECT& area, uint32_t pixel) {
@@ -113,9 +121,7 @@ void X11Window::Fill(const RECT& area, uint32_t pixel) {
   }
   UseColour(pixel);
   if (clipped_ && !Inside(clip_, area)) UseNoClip();
-  XFillRectangle(connection_.X(), xid_, gc_, area.left, area.top,
-                 static_cast<unsigned>(area.right - area.left),
-                 static_cast<unsigned>(area.bottom - area.top));
+  boxes_.push_back(Box(area));
   ledger_.NoteFill(area, pixel);
 }
 
@@ -130,7 +136,7 @@ void X11Window::Erase(const std::vector<Stroke>& strokes, const RECT& area, uint
         RECT clip = Intersect(s.clip, area);
         if (Empty(clip)) break;
         UseClip(clip);
-        XDrawLine(connection_.X(), xid_, gc_, s.x0, s.y0, s.x1, s.y1);
+        segments_.push_back(XSegment{s.x0, s.y0, s.x1, s.y1});
         break;
       }
       case Stroke::Kind::Point:
@@ -138,15 +144,13 @@ void X11Window::Erase(const std::vector<Stroke>& strokes, const RECT& area, uint
         if (clipped_ && !Inside(clip_, RECT{s.x0, s.y0, Short(s.x0 + 1), Short(s.y0 + 1)})) {
           UseNoClip();
         }
-        XDrawPoint(connection_.X(), xid_, gc_, s.x0, s.y0);
+        points_.push_back(XPoint{s.x0, s.y0});
         break;
       case Stroke::Kind::Box: {
         RECT box = Intersect(RECT{s.x0, s.y0, s.x1, s.y1}, area);
         if (Empty(box)) break;
         if (clipped_ && !Inside(clip_, box)) UseNoClip();
-        XFillRectangle(connection_.X(), xid_, gc_, box.left, box.top,
-                       static_cast<unsigned>(box.right - box.left),
-                       static_cast<unsigned>(box.bottom - box.top));
+        boxes_.push_back(Box(box));
         break;
       }
     }
@@ -160,8 +164,6 @@ void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, 
                       Short(left + endColumn), Short(top + endRow), {}});
   UseColour(ink);
   UseNoClip();
-  XRectangle runs[kGlyphRows * 8];
-  int count = 0;
   for (int row = firstRow; row < endRow; ++row) {
     int column = firstColumn;
     while (column < endColumn) {
@@ -171,11 +173,10 @@ void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, 
       }
       int start = column;
       while (column < endColumn && (rows[row] & (0x8000u >> column))) ++column;
-      runs[count++] = XRectangle{Short(left + start), Short(top + row),
-                                 static_cast<unsigned short>(column - start), 1};
+      boxes_.push_back(XRectangle{Short(left + start), Short(top + row),
+                                  static_cast<unsigned short>(column - start), 1});
     }
   }
-  if (count > 0) XFillRectangles(connection_.X(), xid_, gc_, runs, count);
 }
 
 void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int phase,
@@ -203,10 +204,29 @@ void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int 
   }
   UseNoClip();
   UseColour(kWhite);
+  Send();
   XSetFunction(connection_.X(), gc_, GXxor);
   XDrawPoints(connection_.X(), xid_, gc_, dots.data(), static_cast<int>(dots.size()),
               CoordModeOrigin);
   XSetFunction(connection_.X(), gc_, GXcopy);
+}
+
+// One request for each kind of what was drawn with the GC as it is: the order between
+// them does not matter, as the GC (colour, clip, dashes, function) is the same for all.
+void X11Window::Send() {
+  ::Display* x = connection_.X();
+  if (!segments_.empty()) {
+    XDrawSegments(x, xid_, gc_, segments_.data(), static_cast<int>(segments_.size()));
+    segments_.clear();
+  }
+  if (!points_.empty()) {
+    XDrawPoints(x, xid_, gc_, points_.data(), static_cast<int>(points_.size()), CoordModeOrigin);
+    points_.clear();
+  }
+  if (!boxes_.empty()) {
+    XFillRectangles(x, xid_, gc_, boxes_.data(), static_cast<int>(boxes_.size()));
+    boxes_.clear();
+  }
 }
 
 void X11Window::NoteBox(const RECT& box) {
@@ -218,6 +238,7 @@ void X11Window::PutImage(XImage* image, int sourceX, int sourceY, int x, int y, 
   if (width <= 0 || height <= 0) return;
   NoteBox(RECT{Short(x), Short(y), Short(x + width), Short(y + height)});
   UseNoClip();
+  Send();
   XPutImage(connection_.X(), xid_, gc_, image, sourceX, sourceY, x, y, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
 }

@@ -55,6 +55,8 @@ class X11Window final : public DisplayWindow {
   // The server lost part of what the window showed, or the window changed size.
   void Exposed() { ledger_.Forget(); }
   void Resized(int16_t width, int16_t height);
+  // Sends what waits in the batches; the display calls it before it flushes.
+  void Send();
   void NoteBox(const RECT& box);
   // Pixels from elsewhere (the composed screen, the -fps overlay), which erasing covers.
   void PutImage(XImage* image, int sourceX, int sourceY, int x, int y, int width, int height);
@@ -80,6 +82,11 @@ class X11Window final : public DisplayWindow {
   GC gc_;
   EraseLedger ledger_;
   std::vector<Stroke> erasing_;  // reused from frame to frame
+  // Drawn with the GC as it is and not sent yet: a GC change or the display's flush
+  // sends them, one request each.
+  std::vector<XSegment> segments_;
+  std::vector<XPoint> points_;
+  std::vector<XRectangle> boxes_;
 
   // What the GC holds, so that unchanged state costs no request.
   unsigned long colour_ = 0;

@@ -99,7 +99,9 @@ class X11DisplayTest : public ::testing::Test {
     return NextExposed().has_value();
   }
 
-  std::optional<InputEvent> NextExposed(std::chrono::milliseconds limit = 2000ms) {
+  // Within a second: an event that Xlib read while it flushed must not wait for the
+  // next one to arrive.
+  std::optional<InputEvent> NextExposed(std::chrono::milliseconds limit = 1000ms) {
     return Next(InputKind::Exposed, limit);
   }
 
