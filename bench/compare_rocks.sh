@@ -113,7 +113,7 @@ verdict() {
 
 printf 'nightfog + X server CPU / rocks + X server CPU (%d rounds of %d s, alternating)\n' \
   "$rounds" "$seconds"
-row='%-10s %-10s %10s %10s %6s %13s %8s %8s %8s\n'
+row='%-10s %-10s %10s %10s %6s %15s %8s %8s %8s\n'
 printf "$row" scene size "nightfog s" "rocks s" ratio "(range)" target "" "peak MB"
 hack_peak_kb=0
 full_screen_peak_kb=0
@@ -147,7 +147,7 @@ for size in "${sizes[@]}"; do
     target=${scene_target[$scene]}
     awk -v s="$scene" -v z="$size" -v n="$sum_median" -v r="$rocks_median" -v q="$ratio" \
       -v lo="$low" -v hi="$high" -v t="$target" -v v="$(verdict "$ratio" at-most "$target")" -v p="$peak" \
-      'BEGIN { printf "%-10s %-10s %10.2f %10.2f %6.2f %13s %8s %8s %8.1f\n",
+      'BEGIN { printf "%-10s %-10s %10.2f %10.2f %6.2f %15s %8s %8s %8.1f\n",
                s, z, n, r, q, sprintf("(%.2f-%.2f)", lo, hi), "<= " t, v, p / 1024 }'
   done
   unset sums ratios peaks

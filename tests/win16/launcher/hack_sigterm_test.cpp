@@ -38,6 +38,7 @@ TEST_F(HackSigtermTest, EndsByTheSignalWithinMilliseconds) {
   }
   std::sort(delays.begin(), delays.end());
   auto median = std::chrono::duration_cast<std::chrono::microseconds>(delays[kRuns / 2]);
+  RecordProperty("median_exit_us", static_cast<int>(median.count()));
   EXPECT_LE(median, kExitLimit) << "median exit after SIGTERM: " << median.count() << " us";
 }
 
