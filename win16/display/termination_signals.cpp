@@ -11,6 +11,7 @@ namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
 volatile std::sig_atomic_t unreported = 0;
 bool installed = false;
+// The self-pipe: the handler writes a byte, the wait polls the read end.
 int wakePipe[2] = {-1, -1};
 
 void OnTerminationSignal(int signal) {
@@ -39,20 +40,16 @@ void InstallTerminationHandlers() {
 
 int CaughtTerminationSignal() { return caughtSignal; }
 
-int TerminationWakeFd() { return wakePipe[0]; }
-
-// The handler sets the flag before it writes, so an unset flag means nothing to drain:
-// the common case costs no system call.
 bool TakeTerminationRequest() {
   if (!unreported) return false;
   unreported = 0;
-  if (wakePipe[0] >= 0) {
-    char bytes[16];
-    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
-    }
+  char drain[16];
+  while (wakePipe[0] >= 0 && read(wakePipe[0], drain, sizeof drain) > 0) {
   }
   return true;
 }
+
+int TerminationWakeDescriptor() { return wakePipe[0]; }
 
 void ReRaiseTerminationSignal() {
   int signal = caughtSignal;

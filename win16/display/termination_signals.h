@@ -8,11 +8,12 @@ namespace win16 {
 void InstallTerminationHandlers();
 // The signal caught since installation, or 0.
 int CaughtTerminationSignal();
-// Readable once a signal was caught, so that a wait in poll() wakes at once; -1 before
-// installation. TakeTerminationRequest empties it.
-int TerminationWakeFd();
 // True once for every signal caught: the display reports each as one event.
 bool TakeTerminationRequest();
+// A descriptor that becomes readable when a signal is caught, for a display that
+// waits in poll(): a signal landing just before the wait still wakes it at once.
+// TakeTerminationRequest empties it. -1 before installation.
+int TerminationWakeDescriptor();
 // After the clean end of a run that a signal stopped: restores the default handler and
 // raises the signal again, so that the parent sees the process killed by it.
 void ReRaiseTerminationSignal();

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace win16 {
@@ -34,9 +35,18 @@ std::string DisplayDriverFileName(const std::string& name) {
 
 std::vector<std::string> DisplayDriverDirectories() {
   std::vector<std::string> directories;
+  auto add = [&directories](const std::string& directory) {
+    if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
+      directories.push_back(directory);
+    }
+  };
   std::string beside = ExecutableDirectory();
-  if (!beside.empty()) directories.push_back(beside);
-  if (beside != WIN16_INSTALLED_DRIVER_DIR) directories.push_back(WIN16_INSTALLED_DRIVER_DIR);
+  if (!beside.empty()) {
+    add(beside);
+    // An installation moved to another prefix keeps its drivers where bin/.. says.
+    if (*WIN16_RELATIVE_DRIVER_DIR) add(beside + "/" + WIN16_RELATIVE_DRIVER_DIR);
+  }
+  add(WIN16_INSTALLED_DRIVER_DIR);
   return directories;
 }
 

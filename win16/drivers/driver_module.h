@@ -15,7 +15,8 @@ namespace win16 {
 std::string DisplayDriverFileName(const std::string& name);
 
 // Where modules are looked for, in order: the directory of the running executable (a
-// build tree keeps them there), then the directory they are installed in.
+// build tree keeps them there), the driver directory of the prefix the executable
+// lies in (bin/..), then the directory they were configured to be installed in.
 std::vector<std::string> DisplayDriverDirectories();
 
 // The driver of module NAME; null with a message naming the module when it is

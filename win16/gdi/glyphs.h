@@ -1,5 +1,6 @@
-// Glyphs from hex font files: lines "XXXX:" followed by 32 hex digits (8x16) or 64
-// (16x16). The files are read once and indexed; a glyph is decoded when first asked for.
+// Glyphs from hex font files (hex_font_file.h). A glyph is looked up and decoded when
+// first asked for and kept from then on: the memory holds the glyphs drawn, not the
+// font.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "win16/gdi/hex_font_file.h"
 
 namespace win16::gdi {
 
@@ -20,25 +23,17 @@ struct Glyph {
 class GlyphSet {
  public:
   // Earlier files win when several have a glyph for the same code point.
-  explicit GlyphSet(std::vector<std::string> files) : files_(std::move(files)) {}
+  explicit GlyphSet(std::vector<std::string> files) : paths_(std::move(files)) {}
 
-  // Reads the files; false with *message set when one is missing or unreadable.
+  // Opens the files; false with *message set when one is missing or unreadable.
   bool Load(std::string* message);
   bool Loaded() const { return loaded_; }
   // Null when no file has the code point.
   const Glyph* Find(char32_t code);
 
  private:
-  struct Entry {
-    char32_t code;
-    uint32_t file;
-    uint32_t offset;  // of the first hex digit after the colon
-    uint32_t digits;
-  };
-
-  std::vector<std::string> files_;
-  std::vector<std::string> contents_;
-  std::vector<Entry> index_;  // sorted by code, the first file's entry first
+  std::vector<std::string> paths_;
+  std::vector<HexFontFile> files_;
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> decoded_;
   bool loaded_ = false;
 };

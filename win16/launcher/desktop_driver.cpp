@@ -13,7 +13,7 @@ struct DesktopDriver {
 
 // In the order the environment is asked.
 constexpr DesktopDriver kDesktopDrivers[] = {
-    {Desktop::Wayland, "WAYLAND_DISPLAY", "sdl"},
+    {Desktop::Wayland, "WAYLAND_DISPLAY", "wayland"},
     {Desktop::X11, "DISPLAY", "x11"},
 };
 

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-#include "win16/display/desktop_keys.h"
-
 namespace win16 {
+
+// Keys Windows has no code for come as kUnmappedKey: still a key press, so that any
+// key dismisses the saver.
+constexpr uint16_t kUnmappedKey = 0xFF;
 
 uint16_t VirtualKeyFromSdl(SDL_Keycode key);
 

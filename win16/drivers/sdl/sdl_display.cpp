@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "win16/drivers/kit/changed_tiles.h"
 #include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/desktop_clock.h"
 #include "win16/drivers/sdl/foreign_window.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/drivers/sdl/sdl_events.h"
@@ -44,7 +44,7 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 class SdlDisplay final : public Display {
  public:
   SdlDisplay(const DesktopRequest& options, std::optional<ForeignWindow> foreign)
-      : options_(options), foreign_(std::move(foreign)), start_(Clock::now()) {
+      : options_(options), foreign_(std::move(foreign)) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
       refreshMs_ = static_cast<uint32_t>(1000 / mode.refresh_rate);
@@ -77,17 +77,11 @@ class SdlDisplay final : public Display {
   int16_t ScreenWidth() const override { return screen_.width; }
   int16_t ScreenHeight() const override { return screen_.height; }
 
-  uint32_t NowMs() override {
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
-  }
+  uint32_t NowMs() override { return clock_.NowMs(); }
 
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     for (;;) {
-      if (TakeTerminationRequest()) {
-        *event = InputEvent{InputKind::Terminate};
-        return WaitResult::Event;
-      }
+      if (TakeTermination(event)) return WaitResult::Event;
       if (!queue_.empty()) {
         *event = queue_.front();
         queue_.pop_front();
@@ -107,9 +101,9 @@ class SdlDisplay final : public Display {
       if (!pending_.empty()) wakeAt = std::min(wakeAt, nextFlushMs_);
       if (foreign_) wakeAt = std::min(wakeAt, nextSizePollMs_);
       SDL_Event sdlEvent;
-      uint64_t waitStart = NowUs();
+      uint64_t waitStart = clock_.NowUs();
       bool got = SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(wakeAt - now)) != 0;
-      meter_.Idle(NowUs() - waitStart);
+      meter_.Idle(clock_.NowUs() - waitStart);
       if (got) Handle(sdlEvent);
       // A new window surface starts empty: fill it now rather than at the next frame,
       // which for a dialog may never come.
@@ -182,17 +176,10 @@ class SdlDisplay final : public Display {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  uint64_t NowUs() const {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
-  }
-
   // Over every frame, in the bottom-left corner as hacks show it.
   void DrawFrameRate() {
     meter_.Frame();
-    meter_.Update(NowUs());
+    meter_.Update(clock_.NowUs());
     const Surface& overlay = overlay_.Render(meter_.Text());
     int top = target_->h - overlay.height;
     SDL_Rect box = Intersect(SDL_Rect{0, top, overlay.width, overlay.height},
@@ -433,7 +420,7 @@ class SdlDisplay final : public Display {
 
   DesktopRequest options_;
   std::optional<ForeignWindow> foreign_;
-  Clock::time_point start_;
+  DesktopClock clock_;
   WindowSize screen_{0, 0};
 
   SDL_Window* primary_ = nullptr;

@@ -106,7 +106,7 @@ class X11Display final : public Display {
       // Flushing may read what the server sent meanwhile; once read, the socket shows
       // nothing to poll, so look at the queue again before sleeping.
       if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
-      pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
+      pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
       uint64_t waitStart = NowUs();
       int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "win16/drivers/kit/cp932_text.h"
-#include "win16/drivers/x11/x11_keys.h"
+#include "win16/drivers/kit/keysym_map.h"
 
 namespace win16::x11 {
 namespace {

@@ -1,0 +1,159 @@
+// The nightfog program on a Wayland compositor without X: the saver full screen on the
+// output, the preview window and the configuration dialog draw and take input, and
+// SIGTERM ends a run at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "weston_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nightfog_test::ChildProcess;
+using nightfog_test::Rgb;
+using nightfog_test::RunCommand;
+using nightfog_test::WaitUntil;
+using nightfog_test::WestonSession;
+using namespace std::chrono_literals;
+
+class WaylandRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    weston_ = WestonSession::Start(&error);
+    ASSERT_TRUE(weston_) << error;
+    std::string pattern = (fs::temp_directory_path() / "nightfog-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    windir_ = pattern;
+  }
+
+  void TearDown() override {
+    program_.reset();
+    weston_.reset();
+    std::error_code ignored;
+    fs::remove_all(windir_, ignored);
+  }
+
+  // The program with no X server to fall back on.
+  void Start(std::vector<std::string> args) {
+    args.insert(args.begin(), {"env", "-u", "DISPLAY", NIGHTFOG_BINARY});
+    std::vector<std::string> environment = weston_->ClientEnvironment();
+    environment.push_back("NIGHTFOG_WINDIR=" + windir_);
+    program_ = ChildProcess::Start(args, environment, windir_ + "/output.txt");
+    ASSERT_TRUE(program_);
+  }
+
+  bool Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return RunCommand(args, weston_->XDisplay());
+  }
+
+  int CountOutputPixels(bool (*test)(const Rgb&)) {
+    std::vector<Rgb> pixels = weston_->CaptureOutput();
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), test));
+  }
+
+  void ExpectExitStatus(int status, std::chrono::milliseconds within = 2s) {
+    ASSERT_TRUE(program_->WaitExit(within)) << "still running\n" << Output();
+    EXPECT_EQ(program_->ExitStatus(), status) << Output();
+  }
+
+  std::string Output() {
+    std::ifstream in(windir_ + "/output.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::unique_ptr<WestonSession> weston_;
+  std::unique_ptr<ChildProcess> program_;
+  std::string windir_;
+};
+
+bool Whitish(const Rgb& p) { return p.IsWhitish(); }
+// Neither the saver's black nor its white: the desktop shows through.
+bool NeitherBlackNorWhite(const Rgb& p) { return !p.IsBlack() && !p.IsWhitish(); }
+
+TEST_F(WaylandRunTest, SaverCoversTheOutputAndAKeyEndsIt) {
+  ASSERT_GT(CountOutputPixels(NeitherBlackNorWhite), 0) << "weston shows no desktop";
+  Start({"/s"});
+  // The saver draws, and nothing of the desktop (its panel, its background) is left.
+  EXPECT_TRUE(WaitUntil([&] {
+    return CountOutputPixels(Whitish) > 0 && CountOutputPixels(NeitherBlackNorWhite) == 0;
+  }, 3s)) << Output();
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  ExpectExitStatus(0);
+}
+
+TEST_F(WaylandRunTest, PointerMovesEndTheSaver) {
+  ASSERT_TRUE(Xdotool({"mousemove", "100", "100"}));
+  Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "101", "100"}));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(program_->Running()) << "a pixel of movement is jitter\n" << Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "400", "300"}));
+  ExpectExitStatus(0);
+}
+
+TEST_F(WaylandRunTest, SigtermEndsTheSaverAtOnce) {
+  Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  auto sent = std::chrono::steady_clock::now();
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(0, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 200ms);
+}
+
+TEST_F(WaylandRunTest, PreviewWindowDrawsAndAKeyEndsIt) {
+  Start({"--window", "320x240"});
+  // A window of its own size: the saver draws in it, and the desktop stays around it.
+  EXPECT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  EXPECT_GT(CountOutputPixels(NeitherBlackNorWhite),
+            WestonSession::kOutputWidth * WestonSession::kOutputHeight / 2);
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  ExpectExitStatus(0);
+}
+
+TEST_F(WaylandRunTest, ConfigurationDialogDrawsAndItsKeysWork) {
+  Start({"/c"});
+  // The dialog's face is white; weston's desktop has none.
+  EXPECT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 10000; }, 3s)) << Output();
+  // Escape is the dialog's cancel: it ends without writing settings.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ExpectExitStatus(1);
+  EXPECT_FALSE(fs::exists(windir_ + "/control.ini"));
+}
+
+// The compositor leaves key repeat to its clients: a held BACK empties the field.
+TEST_F(WaylandRunTest, AHeldKeyRepeatsInTheDialog) {
+  Start({"/c"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 10000; }, 3s)) << Output();
+  // The interval field has the focus with its "50" selected; END keeps the text.
+  ASSERT_TRUE(Xdotool({"key", "End"}));
+  ASSERT_TRUE(Xdotool({"keydown", "BackSpace"}));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(Xdotool({"keyup", "BackSpace"}));
+  ASSERT_TRUE(Xdotool({"type", "9"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(program_->WaitExit(2s)) << Output();
+  std::ifstream in(windir_ + "/control.ini");
+  std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("Speed=9\r\n"), std::string::npos) << settings;
+}
+
+TEST_F(WaylandRunTest, NoCompositorIsAnErrorWithAMessage) {
+  program_ = ChildProcess::Start({"env", "-u", "DISPLAY", NIGHTFOG_BINARY, "/s"},
+                                 {"WAYLAND_DISPLAY=wl-nf-nobody-listens",
+                                  "NIGHTFOG_WINDIR=" + windir_},
+                                 windir_ + "/output.txt");
+  ASSERT_TRUE(program_);
+  ExpectExitStatus(2);
+  EXPECT_NE(Output().find("cannot connect to the Wayland compositor"), std::string::npos)
+      << Output();
+}
+
+}  // namespace

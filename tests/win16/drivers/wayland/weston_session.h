@@ -1,0 +1,42 @@
+// A Wayland compositor of the test's own: weston with its X11 back end, nested in an
+// Xvfb of its own (weston's headless back end has no input seat). The compositor's
+// output is weston's X window at the top-left of the Xvfb screen, so that the test
+// reads the output's pixels and sends input through the outer X server (xwd, xdotool).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "x_session.h"
+
+namespace nightfog_test {
+
+class WestonSession {
+ public:
+  static constexpr int kOutputWidth = 640;
+  static constexpr int kOutputHeight = 480;
+
+  // Null, with the reason in *error, when weston does not come up.
+  static std::unique_ptr<WestonSession> Start(std::string* error);
+  ~WestonSession();
+
+  // The environment a Wayland client of this compositor runs with.
+  std::vector<std::string> ClientEnvironment() const;
+  // The outer X server, for xdotool and for reading the output.
+  const std::string& XDisplay() const { return xvfb_->Name(); }
+  XClient& Outer() { return *client_; }
+  // The output's pixels, row by row (kOutputWidth x kOutputHeight).
+  std::vector<Rgb> CaptureOutput();
+
+ private:
+  WestonSession() = default;
+
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<XClient> client_;
+  std::unique_ptr<ChildProcess> weston_;
+  std::string runtimeDir_;
+  std::string socket_;
+};
+
+}  // namespace nightfog_test
