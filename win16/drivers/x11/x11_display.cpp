@@ -40,7 +40,11 @@ RECT Rect(int x, int y, int width, int height) {
 class X11Display final : public Display {
  public:
   X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
-      : options_(options), connection_(std::move(connection)), start_(Clock::now()) {
+      : options_(options),
+        connection_(std::move(connection)),
+        start_(Clock::now()),
+        text_(connection_->X()),
+        translator_(text_) {
     ::Display* x = connection_->X();
     switch (options_.placement) {
       case Placement::FullScreen: {
@@ -385,6 +389,7 @@ class X11Display final : public Display {
   }
 
   void Handle(XEvent& event) {
+    if (text_.Filter(event)) return;
     switch (event.type) {
       case Expose:
         Exposed(event.xexpose);
@@ -393,10 +398,14 @@ class X11Display final : public Display {
         Configured(event.xconfigure);
         return;
       case DestroyNotify:
+        text_.Forget(event.xdestroywindow.window);
         if (IsForeign() && event.xdestroywindow.window == foreign_) ForeignGone();
         return;
       case MapNotify:
         Mapped(event.xmap.window);
+        return;
+      case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);  // keys look up their symbols afresh
         return;
       case FocusIn:
       case FocusOut:
@@ -512,6 +521,7 @@ class X11Display final : public Display {
   bool ownWindows_ = false;
   bool dialogMode_ = false;
 
+  x11::TextInput text_;
   x11::InputTranslator translator_;
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;

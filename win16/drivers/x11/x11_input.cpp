@@ -10,7 +10,6 @@
 namespace win16::x11 {
 namespace {
 
-constexpr int kMaxTypedBytes = 16;
 constexpr unsigned char kDelete = 0x7F;
 
 void TakeModifiers(unsigned int state, InputEvent* event) {
@@ -28,23 +27,9 @@ struct ButtonPair {
 constexpr ButtonPair kButtons[] = {
     {Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right}};
 
-std::string Utf8FromLatin1(const char* bytes, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
-void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out) const {
+void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out) {
   InputEvent event{key.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp};
   event.vk = VirtualKeyFromKeysym(XLookupKeysym(&key, 0));
   TakeModifiers(key.state, &event);
@@ -54,15 +39,13 @@ void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out)
     out->push_back(event);
     return;
   }
-  char typed[kMaxTypedBytes];
-  KeySym ignored = 0;
-  int count = XLookupString(&key, typed, sizeof typed, &ignored, nullptr);
-  unsigned char first = count > 0 ? static_cast<unsigned char>(typed[0]) : 0;
-  bool types = textInput_ && !event.ctrl && count > 0 && first >= ' ' && first != kDelete;
+  std::string typed = text_.Typed(key);
+  unsigned char first = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
+  bool types = textInput_ && !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete;
   event.textFollows = types;
   out->push_back(event);
   if (!types) return;
-  for (char byte : Cp932FromUtf8(Utf8FromLatin1(typed, count))) {
+  for (char byte : Cp932FromUtf8(typed)) {
     InputEvent ch{InputKind::Char};
     ch.ch = static_cast<uint8_t>(byte);
     TakeModifiers(key.state, &ch);
@@ -70,7 +53,7 @@ void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out)
   }
 }
 
-void InputTranslator::Translate(XEvent& event, POINT origin, std::vector<InputEvent>* out) const {
+void InputTranslator::Translate(XEvent& event, POINT origin, std::vector<InputEvent>* out) {
   switch (event.type) {
     case KeyPress:
     case KeyRelease:

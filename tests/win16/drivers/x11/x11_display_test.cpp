@@ -230,6 +230,15 @@ TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
   std::optional<InputEvent> typed = Next(InputKind::Char);
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->ch, 'B');
+  // A kana key of a Japanese keyboard map types its character, in code page 932 bytes.
+  ASSERT_TRUE(nightfog_test::RunCommand({"xmodmap", "-e", "keycode 200 = kana_A"}, server_->Name()));
+  Settle();
+  ASSERT_TRUE(Xdotool({"key", "kana_A"}));
+  std::optional<InputEvent> lead = Next(InputKind::Char);
+  std::optional<InputEvent> trail = Next(InputKind::Char);
+  ASSERT_TRUE(lead && trail);
+  EXPECT_EQ(lead->ch, 0x83);  // katakana A
+  EXPECT_EQ(trail->ch, 0x41);
   display_->SetTextInput(false);
   Settle();
   ASSERT_TRUE(Xdotool({"key", "c"}));
