@@ -66,17 +66,24 @@ void Keyboard::OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, u
 }
 
 void Keyboard::OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
-  auto* self = static_cast<Keyboard*>(data);
-  self->focus_ = surface;
-  if (surface == self->seat_->primary) self->seat_->queue.push_back({InputKind::FocusGained});
+  static_cast<Keyboard*>(data)->focus_ = surface;
 }
 
-void Keyboard::OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+void Keyboard::OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
   auto* self = static_cast<Keyboard*>(data);
   self->focus_ = nullptr;
   self->leftAltDown_ = false;
   self->held_.reset();
-  if (surface == self->seat_->primary) self->seat_->queue.push_back({InputKind::FocusLost});
+}
+
+// The focus moving from one of our windows to another (the saver's and the black one
+// of another monitor) arrives as a leave and an enter at once: only what holds after
+// both counts.
+void Keyboard::ReportFocus() {
+  bool ours = seat_->Find(focus_) != nullptr;
+  if (ours == hadFocus_) return;
+  hadFocus_ = ours;
+  seat_->queue.push_back({ours ? InputKind::FocusGained : InputKind::FocusLost});
 }
 
 void Keyboard::OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {

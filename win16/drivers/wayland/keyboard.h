@@ -1,5 +1,6 @@
 // The seat's keyboard: key presses as the layer's KeyDown and KeyUp with Windows key
-// codes, typed text as code page 932 Char events, focus as FocusGained and FocusLost.
+// codes, typed text as code page 932 Char events, the focus of our windows as
+// FocusGained and FocusLost.
 // The compositor sends the keymap; xkbcommon reads it. A held key repeats at the rate
 // the compositor gives, as the client's own job on Wayland.
 #pragma once
@@ -23,6 +24,10 @@ class Keyboard {
 
   // Whether keys bring their typed characters (then KeyDown says so).
   void SetTextInput(bool enabled) { textInput_ = enabled; }
+
+  // After the compositor's events are handled: FocusGained or FocusLost when the
+  // keyboard came to our windows or left them all.
+  void ReportFocus();
 
   // When the held key repeats next (display milliseconds), if one is held.
   std::optional<uint32_t> NextRepeatMs() const;
@@ -55,6 +60,7 @@ class Keyboard {
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
   wl_surface* focus_ = nullptr;
+  bool hadFocus_ = false;
   bool textInput_ = true;
   // Alt with a letter types a system character (WM_SYSCHAR). The right Alt key is
   // often the AltGr of a keyboard layout, which types ordinary characters.

@@ -59,8 +59,7 @@ void Pointer::ShowCursor() {
 }
 
 void Pointer::MovedTo(const SeatState::Place& place, wl_fixed_t x, wl_fixed_t y) {
-  position_ = POINT{static_cast<int16_t>(place.origin.x + wl_fixed_to_int(x)),
-                    static_cast<int16_t>(place.origin.y + wl_fixed_to_int(y))};
+  position_ = seat_->OnScreen(place, wl_fixed_to_int(x), wl_fixed_to_int(y));
   InputEvent move = seat_->Event(InputKind::MouseMove);
   move.x = position_.x;
   move.y = position_.y;

@@ -5,6 +5,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -17,8 +18,12 @@ struct SeatState {
     wl_surface* surface;
     POINT origin;  // the screen point shown at the surface's top-left pixel
   };
-  wl_surface* primary = nullptr;  // the surface that shows the screen: focus follows it
+  wl_surface* primary = nullptr;  // the surface that shows the screen
   std::vector<Place> places;
+  // Pointer positions are kept on the screen, so that the black windows of other
+  // monitors (placed at the screen's origin) deliver their input to the saver.
+  int16_t screenWidth = 0;
+  int16_t screenHeight = 0;
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
@@ -29,6 +34,10 @@ struct SeatState {
       if (place.surface == surface) return &place;
     }
     return nullptr;
+  }
+  POINT OnScreen(const Place& place, int x, int y) const {
+    return POINT{static_cast<int16_t>(std::clamp(place.origin.x + x, 0, std::max(0, screenWidth - 1))),
+                 static_cast<int16_t>(std::clamp(place.origin.y + y, 0, std::max(0, screenHeight - 1)))};
   }
   InputEvent Event(InputKind kind) const {
     InputEvent event{kind};

@@ -43,15 +43,18 @@ class WaylandDisplay final : public Display {
  public:
   WaylandDisplay(const DesktopRequest& request, std::unique_ptr<Globals> globals)
       : request_(request), globals_(std::move(globals)) {
+    const wayland::Output& primary = *globals_->outputs.front();
+    bool window = request_.placement == DesktopRequest::Placement::Window;
+    screen_ = window ? WindowSize{request_.width, request_.height}
+                     : WindowSize{static_cast<int16_t>(primary.width),
+                                  static_cast<int16_t>(primary.height)};
+    seat_.screenWidth = screen_.width;
+    seat_.screenHeight = screen_.height;
     globals_->onSeatCapabilities = [this](uint32_t capabilities) { SeatChanged(capabilities); };
     SeatChanged(globals_->seatCapabilities);
-    const wayland::Output& primary = *globals_->outputs.front();
-    if (request_.placement == DesktopRequest::Placement::Window) {
-      screen_ = {request_.width, request_.height};
+    if (window) {
       CreatePrimary(WindowShape{WindowShape::Kind::Resizable, nullptr, request_.width,
                                 request_.height, "", POINT{0, 0}, false});
-    } else {
-      screen_ = {static_cast<int16_t>(primary.width), static_cast<int16_t>(primary.height)};
     }
   }
 
@@ -180,16 +183,13 @@ class WaylandDisplay final : public Display {
   // The saver on the first monitor; every other monitor goes black, and input there
   // counts like input on the saver.
   void CreateFullScreenWindows() {
-    const wayland::Output& primary = *globals_->outputs.front();
-    CreatePrimary(WindowShape{WindowShape::Kind::FullScreen, primary.output, screen_.width,
+    CreatePrimary(WindowShape{WindowShape::Kind::FullScreen, globals_->outputs.front()->output, screen_.width,
                               screen_.height, "", POINT{0, 0}, false});
     for (size_t i = 1; i < globals_->outputs.size(); ++i) {
       const wayland::Output& other = *globals_->outputs[i];
       if (other.width <= 0) continue;
       AddWindow(WindowShape{WindowShape::Kind::FullScreen, other.output, other.width, other.height,
-                            "", POINT{static_cast<int16_t>(other.x - primary.x),
-                                      static_cast<int16_t>(other.y - primary.y)},
-                            true});
+                            "", POINT{0, 0}, true});
     }
   }
 
@@ -213,6 +213,7 @@ class WaylandDisplay final : public Display {
       wl_display_cancel_read(display);
     }
     if (wl_display_dispatch_pending(display) < 0) Lost();
+    if (keyboard_) keyboard_->ReportFocus();
   }
 
   [[noreturn]] void Lost() { EndRun("the display went away"); }
@@ -228,6 +229,8 @@ class WaylandDisplay final : public Display {
     WindowSize now{static_cast<int16_t>(size->first), static_cast<int16_t>(size->second)};
     if (now.width == screen_.width && now.height == screen_.height) return;
     screen_ = now;
+    seat_.screenWidth = now.width;
+    seat_.screenHeight = now.height;
     InputEvent resized{InputKind::ScreenResized};
     resized.width = now.width;
     resized.height = now.height;

@@ -1,5 +1,7 @@
 #include "win16/drivers/wayland/wayland_window.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -45,6 +47,8 @@ Window::Window(Globals& globals, const WindowShape& shape)
                                                           OnCapabilities};
   xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
   xdg_toplevel_set_title(toplevel_, shape_.title.c_str());
+  // The program's file name, for the compositor's window rules.
+  xdg_toplevel_set_app_id(toplevel_, program_invocation_short_name);
   switch (shape_.kind) {
     case WindowShape::Kind::FullScreen:
       xdg_toplevel_set_fullscreen(toplevel_, shape_.output);

@@ -23,9 +23,11 @@ using namespace std::chrono_literals;
 
 class WaylandRunTest : public ::testing::Test {
  protected:
+  virtual int Outputs() const { return 1; }
+
   void SetUp() override {
     std::string error;
-    weston_ = WestonSession::Start(&error);
+    weston_ = WestonSession::Start(&error, Outputs());
     ASSERT_TRUE(weston_) << error;
     std::string pattern = (fs::temp_directory_path() / "nightfog-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
@@ -53,8 +55,8 @@ class WaylandRunTest : public ::testing::Test {
     return RunCommand(args, weston_->XDisplay());
   }
 
-  int CountOutputPixels(bool (*test)(const Rgb&)) {
-    std::vector<Rgb> pixels = weston_->CaptureOutput();
+  int CountOutputPixels(bool (*test)(const Rgb&), int output = 0) {
+    std::vector<Rgb> pixels = weston_->CaptureOutput(output);
     return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), test));
   }
 
@@ -73,6 +75,11 @@ class WaylandRunTest : public ::testing::Test {
   std::string windir_;
 };
 
+class WaylandTwoOutputsTest : public WaylandRunTest {
+ protected:
+  int Outputs() const override { return 2; }
+};
+
 bool Whitish(const Rgb& p) { return p.IsWhitish(); }
 // Neither the saver's black nor its white: the desktop shows through.
 bool NeitherBlackNorWhite(const Rgb& p) { return !p.IsBlack() && !p.IsWhitish(); }
@@ -85,6 +92,30 @@ TEST_F(WaylandRunTest, SaverCoversTheOutputAndAKeyEndsIt) {
     return CountOutputPixels(Whitish) > 0 && CountOutputPixels(NeitherBlackNorWhite) == 0;
   }, 3s)) << Output();
   ASSERT_TRUE(Xdotool({"key", "a"}));
+  ExpectExitStatus(0);
+}
+
+// Which output the compositor lists first is its own choice: the saver takes that one.
+TEST_F(WaylandTwoOutputsTest, SaverOnOneOutputBlackOnTheOtherInputThereEndsIt) {
+  ASSERT_GT(CountOutputPixels(NeitherBlackNorWhite, 1), 0) << "weston shows no second desktop";
+  Start({"/s"});
+  int saver = -1;
+  EXPECT_TRUE(WaitUntil([&] {
+    bool covered = CountOutputPixels(NeitherBlackNorWhite, 0) == 0 &&
+                   CountOutputPixels(NeitherBlackNorWhite, 1) == 0;
+    for (int output : {0, 1}) {
+      if (covered && CountOutputPixels(Whitish, output) > 0) saver = output;
+    }
+    return saver >= 0;
+  }, 3s)) << Output();
+  ASSERT_GE(saver, 0);
+  int other = 1 - saver;
+  EXPECT_EQ(CountOutputPixels(Whitish, other), 0);
+  // The pointer moves over the black output only.
+  int middle = other * WestonSession::kOutputWidth + WestonSession::kOutputWidth / 2;
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(middle), "100"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(middle + 50), "200"}));
   ExpectExitStatus(0);
 }
 

@@ -12,15 +12,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The outer screen is larger than weston's window, so that the window is one of many
-// pixels the test can find at (0, 0).
-constexpr int kOuterWidth = 800;
-constexpr int kOuterHeight = 600;
+// The outer screen is larger than weston's windows, with room for two side by side.
+constexpr int kOuterWidth = 2 * WestonSession::kOutputWidth + 40;
+constexpr int kOuterHeight = WestonSession::kOutputHeight + 40;
+
+// Where output i's window lies on the outer screen.
+int OutputLeft(int output) { return output * WestonSession::kOutputWidth; }
 constexpr auto kStartLimit = 10s;
+// The class of the windows of weston's outputs.
+constexpr const char* kWindowClass = "Weston Compositor";
 
 }  // namespace
 
-std::unique_ptr<WestonSession> WestonSession::Start(std::string* error) {
+std::unique_ptr<WestonSession> WestonSession::Start(std::string* error, int outputs) {
   std::unique_ptr<WestonSession> session(new WestonSession());
   session->xvfb_ = XvfbServer::Start(kOuterWidth, kOuterHeight, error);
   if (!session->xvfb_) return nullptr;
@@ -35,7 +39,7 @@ std::unique_ptr<WestonSession> WestonSession::Start(std::string* error) {
   session->weston_ = ChildProcess::Start(
       {"weston", "--backend=x11-backend.so", "--socket=" + session->socket_, "--use-pixman",
        "--width=" + std::to_string(kOutputWidth), "--height=" + std::to_string(kOutputHeight),
-       "--idle-time=0"},
+       "--idle-time=0", "--output-count=" + std::to_string(outputs)},
       {"DISPLAY=" + session->xvfb_->Name(), "XDG_RUNTIME_DIR=" + session->runtimeDir_,
        "XDG_CONFIG_HOME=" + session->runtimeDir_},
       session->runtimeDir_ + "/weston.log");
@@ -44,18 +48,32 @@ std::unique_ptr<WestonSession> WestonSession::Start(std::string* error) {
     return nullptr;
   }
   fs::path socket = fs::path(session->runtimeDir_) / session->socket_;
-  // Up once its socket is there and its output window is on the outer screen.
+  // Up once its socket is there and the window of every output is on the outer screen.
   bool up = WaitUntil([&] {
-    return fs::exists(socket) && !session->client_->MappedTopLevelWindows().empty();
+    return fs::exists(socket) &&
+           static_cast<int>(session->client_->MappedTopLevelWindows().size()) >= outputs;
   }, kStartLimit);
   if (!up) {
     *error = "weston did not come up (see its log in " + session->runtimeDir_ + ")";
     return nullptr;
   }
+  // Weston puts every output's window at (0, 0); each goes to its place (the windows
+  // are found in the order of their outputs).
+  for (int output = 1; output < outputs; ++output) {
+    RunCommand({"xdotool", "search", "--class", kWindowClass, "windowmove",
+                "%" + std::to_string(output + 1), std::to_string(OutputLeft(output)), "0"},
+               session->xvfb_->Name());
+  }
+  // Without a window manager the keyboard follows the pointer: into the first output.
+  RunCommand({"xdotool", "mousemove", std::to_string(kOutputWidth / 2), std::to_string(kOutputHeight / 2)},
+             session->xvfb_->Name());
   // Its shell client draws the desktop a moment later: wait until it shows.
   WaitUntil([&] {
-    std::vector<Rgb> pixels = session->CaptureOutput();
-    return !pixels.empty() && !pixels[pixels.size() / 2].IsBlack();
+    for (int output = 0; output < outputs; ++output) {
+      std::vector<Rgb> pixels = session->CaptureOutput(output);
+      if (pixels.empty() || pixels[pixels.size() / 2].IsBlack()) return false;
+    }
+    return true;
   }, kStartLimit);
   return session;
 }
@@ -76,15 +94,16 @@ std::vector<std::string> WestonSession::ClientEnvironment() const {
   return {"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=" + socket_};
 }
 
-std::vector<Rgb> WestonSession::CaptureOutput() {
+std::vector<Rgb> WestonSession::CaptureOutput(int index) {
   int width = 0;
   int height = 0;
   std::vector<Rgb> screen = client_->Capture(client_->Root(), &width, &height);
   std::vector<Rgb> output;
-  if (width < kOutputWidth || height < kOutputHeight) return output;
+  int left = OutputLeft(index);
+  if (width < left + kOutputWidth || height < kOutputHeight) return output;
   output.reserve(static_cast<size_t>(kOutputWidth) * kOutputHeight);
   for (int y = 0; y < kOutputHeight; ++y) {
-    auto row = screen.begin() + static_cast<ptrdiff_t>(y) * width;
+    auto row = screen.begin() + static_cast<ptrdiff_t>(y) * width + left;
     output.insert(output.end(), row, row + kOutputWidth);
   }
   return output;

@@ -17,8 +17,9 @@ class WestonSession {
   static constexpr int kOutputWidth = 640;
   static constexpr int kOutputHeight = 480;
 
-  // Null, with the reason in *error, when weston does not come up.
-  static std::unique_ptr<WestonSession> Start(std::string* error);
+  // Null, with the reason in *error, when weston does not come up. Its outputs are
+  // side by side on the outer screen, the first at the top-left.
+  static std::unique_ptr<WestonSession> Start(std::string* error, int outputs = 1);
   ~WestonSession();
 
   // The environment a Wayland client of this compositor runs with.
@@ -26,8 +27,8 @@ class WestonSession {
   // The outer X server, for xdotool and for reading the output.
   const std::string& XDisplay() const { return xvfb_->Name(); }
   XClient& Outer() { return *client_; }
-  // The output's pixels, row by row (kOutputWidth x kOutputHeight).
-  std::vector<Rgb> CaptureOutput();
+  // An output's pixels, row by row (kOutputWidth x kOutputHeight).
+  std::vector<Rgb> CaptureOutput(int output = 0);
 
  private:
   WestonSession() = default;
