@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 240;
 constexpr RECT kWhole{0, 0, kScreenWidth, kScreenHeight};
-constexpr HWND kSaver = 0x1234;
+constexpr HWND kSaver = static_cast<HWND>(0x1234);  // any handle: the display only hands it back
 
 using Drawing = std::function<void(HDC)>;
 
