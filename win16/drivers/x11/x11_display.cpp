@@ -73,6 +73,7 @@ class X11Display final : public Display {
 
   ~X11Display() override {
     screenWindow_.reset();
+    for (const auto& [xid, window] : registry_) window->Orphan();
     for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
   }
 

@@ -50,9 +50,16 @@ X11Window::X11Window(Connection& connection, WindowRegistry& registry, ::Window 
 }
 
 X11Window::~X11Window() {
+  if (orphaned_) return;
   registry_.erase(xid_);
   XFreeGC(connection_.X(), gc_);
   if (Owned()) XDestroyWindow(connection_.X(), xid_);
+}
+
+void X11Window::Orphan() {
+  if (orphaned_) return;
+  XFreeGC(connection_.X(), gc_);
+  orphaned_ = true;
 }
 
 unsigned long X11Window::XPixel(uint32_t pixel) const {

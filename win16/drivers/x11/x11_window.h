@@ -57,6 +57,10 @@ class X11Window final : public DisplayWindow {
   void Resized(int16_t width, int16_t height);
   // Sends what waits in the batches; the display calls it before it flushes.
   void Send();
+  // The display closes while USER still holds the window: what the window holds of the
+  // connection goes now (the server takes the window with the connection), and its end
+  // later asks nothing of it.
+  void Orphan();
   void NoteBox(const RECT& box);
   // Pixels from elsewhere (the composed screen, the -fps overlay), which erasing covers.
   void PutImage(XImage* image, int sourceX, int sourceY, int x, int y, int width, int height);
@@ -77,6 +81,7 @@ class X11Window final : public DisplayWindow {
   POINT screenOnRoot_;
   Kind kind_;
   bool shown_ = false;
+  bool orphaned_ = false;
   int16_t width_;
   int16_t height_;
   GC gc_;

@@ -305,6 +305,14 @@ TEST_F(X11DisplayTest, TheDialogIsAManagedWindowTitledWithItsCaption) {
   EXPECT_TRUE(Next(InputKind::CloseRequest));
 }
 
+// The end of a run may close the display before USER lets go of its last window. The
+// sanitizer build fails this test on any use of the closed display or a leak of it.
+TEST_F(X11DisplayTest, AWindowMayOutliveItsDisplay) {
+  ASSERT_TRUE(ShowSaver());
+  display_.reset();
+  window_.reset();
+}
+
 TEST_F(X11DisplayTest, TheScreenIsThePrimaryMonitor) {
   EXPECT_EQ(display_->ScreenWidth(), kScreenWidth);
   EXPECT_EQ(display_->ScreenHeight(), kScreenHeight);
