@@ -1,9 +1,10 @@
-# nightfog_add_test(NAME SOURCES src... [LIBS lib...])
-# One GoogleTest executable, its cases registered with CTest one by one.
+# nightfog_add_test(NAME SOURCES src... [LIBS lib...] [PROPERTIES prop value...])
+# One GoogleTest executable, its cases registered with CTest one by one (PROPERTIES are
+# set on every case).
 function(nightfog_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "NIGHTFOG_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "NIGHTFOG_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_PROPERTIES})
 endfunction()

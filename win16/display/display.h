@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "win16/gdi/device.h"
 #include "win16/gdi/surface.h"
 #include "win16/types.h"
 
@@ -25,6 +26,8 @@ enum class InputKind {
   CloseRequest,   // the desktop asks the window under its control to close
   ScreenResized,  // width, height: the screen (or the foreign window we draw into) changed size
   Terminate,      // SIGTERM or SIGINT: end through the window's destruction
+  Exposed,        // window, x, y, width, height (window coordinates): the desktop lost
+                  // what that part of a window of ours showed; it must be painted again
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -41,6 +44,7 @@ struct InputEvent {
   MouseButton button = MouseButton::Left;
   int16_t width = 0;
   int16_t height = 0;
+  HWND window = 0;  // Exposed
   // KeyDown: the display delivers this key's characters itself as Char events, so
   // TranslateMessage makes no WM_CHAR from it (text input of a desktop, typed text of
   // a script). A KeyDown without it gets its WM_CHAR from TranslateMessage.
@@ -50,6 +54,15 @@ struct InputEvent {
 enum class WaitResult {
   Event,    // *event holds the next input event
   Timeout,  // the deadline came first
+};
+
+// A top-level window of ours that the desktop shows itself (a window on its server):
+// GDI draws on it as on a device, and USER tells it where it lies and whether it shows.
+class DisplayWindow : public gdi::Device {
+ public:
+  virtual void Show(bool visible) = 0;
+  // The window rectangle in screen coordinates, after a move or a change of size.
+  virtual void Place(const RECT& rect) = 0;
 };
 
 class Display {
@@ -86,6 +99,18 @@ class Display {
   // it: full screen for the saver, a window of the dialog's size and caption for the
   // configuration dialog. Displays that show the whole screen ignore it.
   virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/, DWORD /*style*/) {}
+
+  // A display whose desktop shows every top-level window itself gives each one a window
+  // of its own; USER then composes nothing and presents through Flush. Others answer
+  // null, and USER keeps the window's pixels in a Surface and presents the screen.
+  virtual std::unique_ptr<DisplayWindow> OpenWindow(HWND /*window*/, const RECT& /*rect*/,
+                                                    LPCSTR /*caption*/, DWORD /*style*/,
+                                                    DWORD /*exStyle*/) {
+    return nullptr;
+  }
+  virtual bool ShowsWindowsItself() const { return false; }
+  // Sends what was drawn on the windows of OpenWindow to the desktop.
+  virtual void Flush() {}
 };
 
 // The display of this process; set once by the launcher before WinMain runs.

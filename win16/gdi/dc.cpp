@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "win16/gdi/dc_factory.h"
+#include "win16/gdi/device.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/objects.h"
 #include "win16/gdi/trace.h"
@@ -46,6 +47,17 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip, GdiTrace* trace) 
   auto context = std::make_unique<DeviceContext>();
   context->trace = trace;
   context->target.surface = surface;
+  context->target.originX = origin.x;
+  context->target.originY = origin.y;
+  context->target.clip = clip;
+  return AddDC(std::move(context));
+}
+
+HDC CreateDeviceDC(gdi::Device* device, POINT origin, RECT clip, GdiTrace* trace) {
+  if (!device) return 0;
+  auto context = std::make_unique<DeviceContext>();
+  context->trace = trace;
+  context->target.device = device;
   context->target.originX = origin.x;
   context->target.originY = origin.y;
   context->target.clip = clip;

@@ -9,6 +9,8 @@
 
 namespace win16::gdi {
 
+class Device;
+
 struct PenInfo {
   short style = PS_SOLID;
   uint32_t pixel = 0;  // 0x00RRGGBB
@@ -20,10 +22,12 @@ struct BrushInfo {
   uint32_t pixel = 0;
 };
 
-// Where a surface DC draws: surface pixels, the position of logical (0, 0) and the
-// clip rectangle in surface coordinates (right and bottom exclusive).
+// Where a surface DC draws: surface pixels (or a device that keeps its own), the
+// position of logical (0, 0) and the clip rectangle in surface coordinates (right and
+// bottom exclusive).
 struct SurfaceTarget {
   Surface* surface = nullptr;
+  Device* device = nullptr;
   int originX = 0;
   int originY = 0;
   RECT clip{0, 0, 0, 0};
@@ -32,7 +36,7 @@ struct SurfaceTarget {
 struct DeviceContext {
   GdiTrace* trace = nullptr;
   uint64_t* callCounter = nullptr;
-  SurfaceTarget target;  // target.surface is null for trace and counting DCs
+  SurfaceTarget target;  // no surface nor device for trace and counting DCs
 
   HPEN penHandle = 0;
   HBRUSH brushHandle = 0;
@@ -45,7 +49,7 @@ struct DeviceContext {
   COLORREF backColour = RGB(255, 255, 255);
   short backMode = OPAQUE;
 
-  bool OnSurface() const { return target.surface != nullptr; }
+  bool OnSurface() const { return target.surface != nullptr || target.device != nullptr; }
   void CountCall() {
     if (callCounter) ++*callCounter;
   }

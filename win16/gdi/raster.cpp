@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "win16/gdi/device.h"
+
 namespace win16::gdi {
 namespace {
 
@@ -44,13 +46,21 @@ void AxisRange(int start, int sign, int low, int high, int64_t* lo, int64_t* hi)
 }  // namespace
 
 Raster::Raster(const SurfaceTarget& target)
-    : surface_(*target.surface),
+    : surface_(target.surface),
+      device_(target.device),
       originX_(target.originX),
       originY_(target.originY),
       clipLeft_(std::max<int>(target.clip.left, 0)),
       clipTop_(std::max<int>(target.clip.top, 0)),
-      clipRight_(std::min<int>(target.clip.right, surface_.width)),
-      clipBottom_(std::min<int>(target.clip.bottom, surface_.height)) {}
+      clipRight_(std::min<int>(target.clip.right,
+                               surface_ ? surface_->width : device_->DeviceWidth())),
+      clipBottom_(std::min<int>(target.clip.bottom,
+                                surface_ ? surface_->height : device_->DeviceHeight())) {}
+
+RECT Raster::ClipRect() const {
+  return RECT{ClampShort(clipLeft_), ClampShort(clipTop_), ClampShort(clipRight_),
+              ClampShort(clipBottom_)};
+}
 
 void Raster::IntersectClip(int left, int top, int right, int bottom) {
   clipLeft_ = std::max(clipLeft_, left + originX_);
@@ -68,13 +78,18 @@ void Raster::DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t i
   const int firstRow = std::max(0, clipTop_ - top);
   const int endRow = std::min(kRows, clipBottom_ - top);
   if (firstColumn >= endColumn || firstRow >= endRow) return;
+  if (device_) {
+    device_->Glyph(left, top, rows, firstColumn, endColumn, firstRow, endRow, ink);
+    return;
+  }
+  Surface& surface = *surface_;
   for (int row = firstRow; row < endRow; ++row) {
-    uint32_t* line = surface_.pixels.data() + static_cast<ptrdiff_t>(top + row) * surface_.width;
+    uint32_t* line = surface.pixels.data() + static_cast<ptrdiff_t>(top + row) * surface.width;
     for (int column = firstColumn; column < endColumn; ++column) {
       if (rows[row] & (0x8000u >> column)) line[left + column] = ink;
     }
   }
-  surface_.MarkDirty(RECT{ClampShort(left + firstColumn), ClampShort(top + firstRow),
+  surface.MarkDirty(RECT{ClampShort(left + firstColumn), ClampShort(top + firstRow),
                           ClampShort(left + endColumn), ClampShort(top + endRow)});
 }
 
@@ -84,6 +99,10 @@ void Raster::Line(int x0, int y0, int x1, int y1, const PenInfo& pen) {
   y0 += originY_;
   x1 += originX_;
   y1 += originY_;
+  if (device_) {
+    device_->Line(x0, y0, x1, y1, pen, ClipRect());
+    return;
+  }
   // Dotted pens draw every other pixel along the line.
   const unsigned patternMask = pen.style == PS_DOT ? 1u : 0u;
   if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
@@ -126,18 +145,19 @@ void Raster::Step(int x0, int y0, int x1, int y1, uint32_t pixel, unsigned patte
   }
   if (lo > hi) return;
 
+  Surface& surface = *surface_;
   const int64_t twoN = 2 * n;
   const int64_t numerator = 2 * lo * m + n - 1;
   int minor = minor0 + minorSign * static_cast<int>(numerator / twoN);
   int64_t error = numerator % twoN;
   int major = major0 + majorSign * static_cast<int>(lo);
 
-  const int stride = surface_.width;
+  const int stride = surface.width;
   const int majorStep = kSteep ? majorSign * stride : majorSign;
   const int minorStep = kSteep ? minorSign : minorSign * stride;
   const int startX = kSteep ? minor : major;
   const int startY = kSteep ? major : minor;
-  uint32_t* const pixels = surface_.pixels.data();
+  uint32_t* const pixels = surface.pixels.data();
   ptrdiff_t at = static_cast<ptrdiff_t>(startY) * stride + startX;
   const int64_t twoM = 2 * m;
   for (int64_t i = lo; i <= hi; ++i) {
@@ -157,7 +177,7 @@ void Raster::Step(int x0, int y0, int x1, int y1, uint32_t pixel, unsigned patte
   const int endMajor = major0 + majorSign * static_cast<int>(last);
   const int endX = kSteep ? endMinor : endMajor;
   const int endY = kSteep ? endMajor : endMinor;
-  surface_.MarkDirty(RECT{ClampShort(std::min(startX, endX)), ClampShort(std::min(startY, endY)),
+  surface.MarkDirty(RECT{ClampShort(std::min(startX, endX)), ClampShort(std::min(startY, endY)),
                           ClampShort(std::max(startX, endX) + 1),
                           ClampShort(std::max(startY, endY) + 1)});
 }
@@ -166,16 +186,21 @@ bool Raster::SetPixel(int x, int y, uint32_t pixel) {
   x += originX_;
   y += originY_;
   if (x < clipLeft_ || x >= clipRight_ || y < clipTop_ || y >= clipBottom_) return false;
-  surface_.At(x, y) = pixel;
-  surface_.MarkDirty(RECT{ClampShort(x), ClampShort(y), ClampShort(x + 1), ClampShort(y + 1)});
+  if (device_) {
+    device_->Point(x, y, pixel);
+    return true;
+  }
+  surface_->At(x, y) = pixel;
+  surface_->MarkDirty(RECT{ClampShort(x), ClampShort(y), ClampShort(x + 1), ClampShort(y + 1)});
   return true;
 }
 
 bool Raster::GetPixel(int x, int y, uint32_t* pixel) const {
   x += originX_;
   y += originY_;
-  if (x < clipLeft_ || x >= clipRight_ || y < clipTop_ || y >= clipBottom_) return false;
-  *pixel = surface_.At(x, y);
+  // A device's pixels stay on its server: there is nothing to read back.
+  if (device_ || x < clipLeft_ || x >= clipRight_ || y < clipTop_ || y >= clipBottom_) return false;
+  *pixel = surface_->At(x, y);
   return true;
 }
 
@@ -186,21 +211,26 @@ void Raster::Fill(int left, int top, int right, int bottom, uint32_t pixel) {
   const int b = std::min(bottom + originY_, clipBottom_);
   if (l >= r || t >= b) return;
   RECT area{ClampShort(l), ClampShort(t), ClampShort(r), ClampShort(b)};
-  for (const RECT& part : surface_.PartsToFill(area, pixel)) FillChanged(part, pixel);
-  surface_.NoteUniformFill(area, pixel);
+  if (device_) {
+    device_->Fill(area, pixel);
+    return;
+  }
+  for (const RECT& part : surface_->PartsToFill(area, pixel)) FillChanged(part, pixel);
+  surface_->NoteUniformFill(area, pixel);
 }
 
 // Only the stretch of each row that changes is written and marked dirty: a frame that
 // clears its whole window costs the screen only what the last frame drew there.
 void Raster::FillChanged(const RECT& part, uint32_t pixel) {
+  Surface& surface = *surface_;
   for (int y = part.top; y < part.bottom; ++y) {
-    uint32_t* row = surface_.pixels.data() + static_cast<ptrdiff_t>(y) * surface_.width;
+    uint32_t* row = surface.pixels.data() + static_cast<ptrdiff_t>(y) * surface.width;
     uint32_t* end = row + part.right;
     uint32_t* first = FirstDifferent(row + part.left, end, pixel);
     if (first == end) continue;
     while (end[-1] == pixel) --end;
     std::fill(first, end, pixel);
-    surface_.MarkDirty(RECT{ClampShort(static_cast<int>(first - row)), ClampShort(y),
+    surface.MarkDirty(RECT{ClampShort(static_cast<int>(first - row)), ClampShort(y),
                             ClampShort(static_cast<int>(end - row)), ClampShort(y + 1)});
   }
 }
@@ -208,7 +238,7 @@ void Raster::FillChanged(const RECT& part, uint32_t pixel) {
 void Raster::InvertIfChecker(int sx, int sy) {
   if (sx < clipLeft_ || sx >= clipRight_ || sy < clipTop_ || sy >= clipBottom_) return;
   if (((sx - originX_ + sy - originY_) & 1) != 0) return;
-  surface_.At(sx, sy) ^= 0x00FFFFFFu;
+  surface_->At(sx, sy) ^= 0x00FFFFFFu;
 }
 
 void Raster::InvertDottedFrame(int left, int top, int right, int bottom) {
@@ -217,6 +247,10 @@ void Raster::InvertDottedFrame(int left, int top, int right, int bottom) {
   const int t = top + originY_;
   const int r = right + originX_ - 1;  // inclusive
   const int b = bottom + originY_ - 1;
+  if (device_) {
+    device_->InvertDottedFrame(l, t, r, b, (originX_ + originY_) & 1, ClipRect());
+    return;
+  }
   // Walk only the visible stretch of each side; corners are inverted once.
   for (int x = std::max(l, clipLeft_); x <= std::min(r, clipRight_ - 1); ++x) {
     InvertIfChecker(x, t);
@@ -226,7 +260,7 @@ void Raster::InvertDottedFrame(int left, int top, int right, int bottom) {
     InvertIfChecker(l, y);
     if (r != l) InvertIfChecker(r, y);
   }
-  surface_.MarkDirty(RECT{ClampShort(l), ClampShort(t), ClampShort(r + 1), ClampShort(b + 1)});
+  surface_->MarkDirty(RECT{ClampShort(l), ClampShort(t), ClampShort(r + 1), ClampShort(b + 1)});
 }
 
 }  // namespace win16::gdi

@@ -1,5 +1,6 @@
 // Drawing on a surface DC's pixels: lines, pixels and filled rectangles, clipped to the
 // DC's clip rectangle and the surface. Coordinates are logical (before the origin).
+// On a device DC the clipped call goes to the device, which keeps its own pixels.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,10 @@ class Raster {
   template <bool kSteep>
   void Step(int x0, int y0, int x1, int y1, uint32_t pixel, unsigned patternMask);
   void InvertIfChecker(int sx, int sy);
+  RECT ClipRect() const;
 
-  Surface& surface_;
+  Surface* surface_;  // null on a device
+  Device* device_;
   int originX_;
   int originY_;
   // Effective clip in surface coordinates, right and bottom exclusive.

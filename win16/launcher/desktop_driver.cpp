@@ -14,7 +14,7 @@ struct DesktopDriver {
 // In the order the environment is asked.
 constexpr DesktopDriver kDesktopDrivers[] = {
     {Desktop::Wayland, "WAYLAND_DISPLAY", "wayland"},
-    {Desktop::X11, "DISPLAY", "sdl"},
+    {Desktop::X11, "DISPLAY", "x11"},
 };
 
 bool IsSet(const char* variable) {

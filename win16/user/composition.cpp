@@ -15,6 +15,7 @@ constexpr size_t kMaxPresentedRects = 32;
 struct Compositor {
   Surface screen;
   std::vector<RECT> damage;
+  RECT presented{0, 0, 0, 0};
 };
 
 // Never destroyed: a display may keep the screen until the very end of the process.
@@ -103,6 +104,13 @@ bool PresentChanges() {
   Display& display = CurrentDisplay();
   int16_t width = display.ScreenWidth();
   int16_t height = display.ScreenHeight();
+  compositor.presented = RECT{0, 0, width, height};
+  // The desktop composes windows that it shows itself: nothing to copy here.
+  if (display.ShowsWindowsItself()) {
+    compositor.damage.clear();
+    display.Flush();
+    return false;
+  }
   if (compositor.screen.width != width || compositor.screen.height != height) {
     compositor.screen.Resize(width, height, kDesktopColour);
     compositor.screen.TakeDirty();
@@ -126,6 +134,8 @@ bool PresentChanges() {
 }
 
 const Surface& ComposedScreen() { return Screen().screen; }
+
+RECT PresentedScreenRect() { return Screen().presented; }
 
 void ResetComposition() { Screen() = Compositor{}; }
 

@@ -44,6 +44,9 @@ void ResetActivation();
 void InvalidateClient(Window& window, const RECT* rectInClient, bool erase);
 // Paints the parent where a child was (parent client coordinates).
 void InvalidateParentArea(Window& child, const RECT& rectInParent);
+// The desktop lost what a top-level window showed there (window coordinates): the frame
+// and the client area under it are painted again, erased first.
+void InvalidateExposed(Window& window, const RECT& rectInWindow);
 void EraseAtFirstShowing(Window& window);
 bool NextPaintMessage(MSG* msg, HWND filter);
 
@@ -52,6 +55,8 @@ bool NextPaintMessage(MSG* msg, HWND filter);
 bool PresentChanges();
 // The screen as last composed.
 const Surface& ComposedScreen();
+// The screen's size as last presented, composed or not.
+RECT PresentedScreenRect();
 void ResetComposition();
 
 // launch_hooks.cpp: where the core meets the launcher's hooks.

@@ -188,8 +188,7 @@ void DestroyEveryTopLevelWindow() {
 
 // Full-screen windows follow the screen; the compositor notices the new size itself.
 void FollowScreenSize(const InputEvent& event) {
-  const Surface& screen = ComposedScreen();
-  RECT oldScreen{0, 0, screen.width, screen.height};
+  RECT oldScreen = PresentedScreenRect();
   std::vector<HWND> tops = TopLevelZOrder();
   for (HWND handle : tops) {
     Window* window = LookUpWindow(handle);
@@ -222,6 +221,12 @@ void TranslateInput(const InputEvent& event) {
       break;
     case InputKind::CloseRequest:
       RequestClose();
+      break;
+    case InputKind::Exposed:
+      if (Window* window = LookUpWindow(event.window)) {
+        InvalidateExposed(*window, RECT{event.x, event.y, static_cast<int16_t>(event.x + event.width),
+                                        static_cast<int16_t>(event.y + event.height)});
+      }
       break;
     case InputKind::Terminate:
       DestroyEveryTopLevelWindow();

@@ -73,6 +73,13 @@ void InvalidateClient(Window& window, const RECT* rectInClient, bool erase) {
   Invalidate(window, rectInClient, erase, true);
 }
 
+void InvalidateExposed(Window& window, const RECT& rectInWindow) {
+  RECT client = ClientRectOnSurface(window);
+  if (HasNonClientArea(window) && !Contains(client, rectInWindow)) window.ncPaintNeeded = true;
+  RECT inClient = Offset(Intersect(rectInWindow, client), -client.left, -client.top);
+  if (!IsEmpty(inClient)) Invalidate(window, &inClient, true, true);
+}
+
 void InvalidateParentArea(Window& child, const RECT& rectInParent) {
   Window* parent = LookUpWindow(child.parent);
   if (parent == nullptr) return;

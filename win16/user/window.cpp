@@ -57,6 +57,7 @@ void Hide(Window& window) {
   bool shown = IsShown(*leaving);
   leaving->style &= ~WS_VISIBLE;
   if (shown) UncoverArea(*leaving);
+  if (leaving->displayWindow) leaving->displayWindow->Show(false);
 }
 
 void Show(Window& window, bool activate) {
@@ -65,6 +66,7 @@ void Show(Window& window, bool activate) {
     SendMessage(handle, WM_SHOWWINDOW, TRUE, 0);
     if (LookUpWindow(handle) == nullptr) return;
     window.style |= WS_VISIBLE;
+    if (window.displayWindow) window.displayWindow->Show(true);
     if (!window.IsChild()) {
       if (!AnyShown()) {
         AnyShown() = true;
@@ -175,12 +177,18 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     record->id = HandleValue(menu);
   } else {
     record->owner = parentWindow != nullptr ? TopLevelOf(*parentWindow).handle : 0;
-    record->surface = std::make_unique<win16::Surface>();
-    record->surface->RememberUniformFills();  // only GDI draws on it
-    record->surface->Resize(Width(record->rect), Height(record->rect), kNewSurfaceColour);
   }
   Window& window = AddWindow(std::move(record));
   HWND handle = window.handle;
+  if (!child) {
+    window.displayWindow = win16::CurrentDisplay().OpenWindow(handle, window.rect, window.text.c_str(),
+                                                              style, exStyle);
+    if (!window.displayWindow) {
+      window.surface = std::make_unique<win16::Surface>();
+      window.surface->RememberUniformFills();  // only GDI draws on it
+      window.surface->Resize(Width(window.rect), Height(window.rect), kNewSurfaceColour);
+    }
+  }
   if (child) {
     parentWindow->children.push_back(handle);
   } else {
@@ -348,6 +356,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, short x, short y, short cx, sho
     if (window->surface != nullptr && resized) {
       window->surface->Resize(Width(moved), Height(moved), kNewSurfaceColour);
     }
+    if (window->displayWindow) window->displayWindow->Place(moved);
     if (IsShown(*window)) {
       if (!window->IsChild()) DamageScreen(moved);
       if (redraw && (resized || window->IsChild())) {

@@ -10,7 +10,9 @@
 //
 // Pixels
 //   Every top-level window owns a Surface the size of its window rectangle (the
-//   non-client area included). A child draws into its top-level window's surface,
+//   non-client area included), or, on a display that shows windows itself, a window of
+//   the desktop that GDI draws on directly; what the desktop loses of it comes back as
+//   an invalid region and WM_PAINT, as in Windows. A child draws into its top-level window's surface,
 //   clipped to its own client area and to every ancestor's client area. Device
 //   contexts handed out for a window (GetDC, BeginPaint, the WM_ERASEBKGND DC) are
 //   surface DCs with the client origin and that clip; CreateWindowDC covers the whole
@@ -68,6 +70,7 @@
 #include <string>
 #include <vector>
 
+#include "win16/display/display.h"
 #include "win16/gdi/surface.h"
 #include "win16/types.h"
 #include "win16/user/user.h"
@@ -95,7 +98,10 @@ struct Window {
   std::string text;
   std::vector<HWND> children;  // creation order
   std::vector<BYTE> extraBytes;  // cbWndExtra, read by Get/SetWindowWord/Long(index >= 0)
-  std::unique_ptr<Surface> surface;  // top-level windows only
+  // Top-level windows only: the pixels USER composes, or a window the desktop shows
+  // itself (Display::OpenWindow), never both.
+  std::unique_ptr<Surface> surface;
+  std::unique_ptr<DisplayWindow> displayWindow;
 
   RECT invalid{};  // client coordinates; meaningful only while hasInvalid
   bool hasInvalid = false;

@@ -164,20 +164,29 @@ POINT ClientOriginOnScreen(const Window& window) {
                static_cast<int16_t>(top.rect.top + client.top)};
 }
 
+namespace {
+
+// A DC on the top-level window's pixels, wherever they are kept.
+HDC CreateTopLevelDC(Window& top, POINT origin, RECT clip, GdiTrace* trace) {
+  if (top.displayWindow) return CreateDeviceDC(top.displayWindow.get(), origin, clip, trace);
+  if (top.surface == nullptr) return 0;
+  return CreateSurfaceDC(top.surface.get(), origin, clip, trace);
+}
+
+}  // namespace
+
 HDC CreateClientDC(const Window& window, const RECT* clipInClient) {
   Window& top = TopLevelOf(const_cast<Window&>(window));
-  if (top.surface == nullptr) return 0;
   RECT client = ClientRectOnSurface(window);
   RECT clip = VisibleClientOnSurface(window);
   if (clipInClient != nullptr) {
     clip = Intersect(clip, Offset(*clipInClient, client.left, client.top));
   }
-  return CreateSurfaceDC(top.surface.get(), POINT{client.left, client.top}, clip, TraceOf(window));
+  return CreateTopLevelDC(top, POINT{client.left, client.top}, clip, TraceOf(window));
 }
 
 HDC CreateWindowDC(const Window& window) {
   Window& top = TopLevelOf(const_cast<Window&>(window));
-  if (top.surface == nullptr) return 0;
   POINT origin = WindowOriginOnSurface(window);
   RECT whole = Offset(RECT{0, 0, static_cast<int16_t>(window.rect.right - window.rect.left),
                            static_cast<int16_t>(window.rect.bottom - window.rect.top)},
@@ -187,7 +196,7 @@ HDC CreateWindowDC(const Window& window) {
       whole = Intersect(whole, VisibleClientOnSurface(*parent));
     }
   }
-  return CreateSurfaceDC(top.surface.get(), origin, whole, nullptr);
+  return CreateTopLevelDC(top, origin, whole, nullptr);
 }
 
 }  // namespace win16::user

@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace nightfog_test {
@@ -18,13 +21,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollStep = std::chrono::milliseconds(10);
-constexpr auto kXvfbStartLimit = std::chrono::seconds(10);
+constexpr auto kServerStartLimit = std::chrono::seconds(10);
 constexpr auto kStopLimit = std::chrono::seconds(3);
 
 ::Display* X(void* display) { return static_cast<::Display*>(display); }
 
 // A window that vanished while we looked at it is no failure of the test's own.
 int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
+Window CreateTopLevel(::Display* d, const Area& area, unsigned long mask,
+                      XSetWindowAttributes* attributes) {
+  return XCreateWindow(d, DefaultRootWindow(d), area.x, area.y,
+                       static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0,
+                       CopyFromParent, InputOutput, CopyFromParent, mask, attributes);
+}
+
+Window MapRaised(::Display* d, Window window) {
+  XMapRaised(d, window);
+  XSync(d, False);
+  return window;
+}
+
+int Count(const std::vector<Rgb>& pixels, const std::function<bool(const Rgb&)>& test) {
+  int count = 0;
+  for (const Rgb& p : pixels) count += test(p) ? 1 : 0;
+  return count;
+}
 
 }  // namespace
 
@@ -64,11 +86,15 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
   return std::unique_ptr<ChildProcess>(new ChildProcess(pid));
 }
 
+ChildProcess::ChildProcess(pid_t pid)
+    : pid_(pid), exitNotice_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+
 ChildProcess::~ChildProcess() {
   if (!ended_) {
     kill(pid_, SIGKILL);
     Reap(true);
   }
+  if (exitNotice_ >= 0) close(exitNotice_);
 }
 
 bool ChildProcess::Reap(bool block) {
@@ -83,7 +109,15 @@ bool ChildProcess::Reap(bool block) {
 }
 
 bool ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
-  return WaitUntil([this] { return Reap(false); }, timeout);
+  if (exitNotice_ < 0) return WaitUntil([this] { return Reap(false); }, timeout);
+  auto end = Clock::now() + timeout;
+  for (;;) {
+    if (Reap(false)) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{exitNotice_, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()) + 1);
+  }
 }
 
 bool ChildProcess::Running() { return !Reap(false); }
@@ -99,26 +133,53 @@ bool RunCommand(const std::vector<std::string>& argv, const std::string& display
   return child->ExitStatus() == 0;
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string* error) {
+std::vector<pid_t> ProcessesOf(const std::string& program) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::string first;
+    if (std::getline(in, first, '\0') && first == program) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+std::unique_ptr<XServer> XServer::Start(int width, int height, std::string* error) {
+  // The root window is black (-br), so that any white pixel is something a program drew.
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  return Launch({"Xvfb", "-screen", "0", screen, "-br"}, {}, error);
+}
+
+std::unique_ptr<XServer> XServer::StartNested(const std::string& host,
+                                              const std::vector<std::string>& screens,
+                                              std::string* error) {
+  std::vector<std::string> argv{"Xephyr", "+xinerama", "-retro"};
+  for (const std::string& size : screens) argv.insert(argv.end(), {"-screen", size});
+  return Launch(argv, {"DISPLAY=" + host}, error);
+}
+
+std::unique_ptr<XServer> XServer::Launch(std::vector<std::string> argv,
+                                         const std::vector<std::string>& environment,
+                                         std::string* error) {
+  const std::string program = argv.front();
   int fds[2];
   if (pipe(fds) != 0) {
     *error = "pipe failed";
     return nullptr;
   }
-  // Xvfb picks a free display number itself and writes it to the descriptor. The root
-  // window is black (-br), so that any white pixel is something a program drew.
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  auto process = ChildProcess::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                      "0", screen, "-br", "-nolisten", "tcp", "-noreset"},
-                                     {}, "/dev/null");
+  // The server picks a free display number itself and writes it to the descriptor.
+  argv.insert(argv.end(), {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"});
+  auto process = ChildProcess::Start(argv, environment, "/dev/null");
   close(fds[1]);
   if (!process) {
     close(fds[0]);
-    *error = "cannot start Xvfb";
+    *error = "cannot start " + program;
     return nullptr;
   }
   std::string number;
-  auto end = Clock::now() + kXvfbStartLimit;
+  auto end = Clock::now() + kServerStartLimit;
   while (Clock::now() < end && number.find('\n') == std::string::npos) {
     pollfd p{fds[0], POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) {
@@ -132,14 +193,14 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string
   }
   close(fds[0]);
   if (number.find('\n') == std::string::npos) {
-    *error = "Xvfb did not start (is it installed? scripts/install-deps installs it)";
+    *error = program + " did not start (is it installed? scripts/install-deps installs it)";
     return nullptr;
   }
   number.pop_back();
-  return std::unique_ptr<XvfbServer>(new XvfbServer(std::move(process), ":" + number));
+  return std::unique_ptr<XServer>(new XServer(std::move(process), ":" + number));
 }
 
-XvfbServer::~XvfbServer() {
+XServer::~XServer() {
   process_->Signal(SIGTERM);
   process_->WaitExit(std::chrono::duration_cast<std::chrono::milliseconds>(kStopLimit));
 }
@@ -158,30 +219,40 @@ std::vector<Rgb> XClient::Capture(unsigned long window, int* width, int* height)
   XWindowAttributes attributes{};
   *width = *height = 0;
   if (!XGetWindowAttributes(X(display_), window, &attributes)) return {};
-  XImage* image = XGetImage(X(display_), window, 0, 0, attributes.width, attributes.height,
+  std::vector<Rgb> pixels = Capture(window, Area{0, 0, attributes.width, attributes.height});
+  if (pixels.empty()) return {};
+  *width = attributes.width;
+  *height = attributes.height;
+  return pixels;
+}
+
+std::vector<Rgb> XClient::Capture(unsigned long window, const Area& area) {
+  XImage* image = XGetImage(X(display_), window, area.x, area.y,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
                             AllPlanes, ZPixmap);
   if (!image) return {};
   std::vector<Rgb> pixels;
-  pixels.reserve(static_cast<size_t>(attributes.width) * attributes.height);
-  for (int y = 0; y < attributes.height; ++y) {
-    for (int x = 0; x < attributes.width; ++x) {
+  pixels.reserve(static_cast<size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
       unsigned long p = XGetPixel(image, x, y);
       pixels.push_back(Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                            static_cast<int>(p & 0xFF)});
     }
   }
   XDestroyImage(image);
-  *width = attributes.width;
-  *height = attributes.height;
   return pixels;
 }
 
 int XClient::CountPixels(unsigned long window, const std::function<bool(const Rgb&)>& test) {
   int width = 0;
   int height = 0;
-  int count = 0;
-  for (const Rgb& p : Capture(window, &width, &height)) count += test(p) ? 1 : 0;
-  return count;
+  return Count(Capture(window, &width, &height), test);
+}
+
+int XClient::CountPixels(unsigned long window, const Area& area,
+                         const std::function<bool(const Rgb&)>& test) {
+  return Count(Capture(window, area), test);
 }
 
 unsigned long XClient::CreateWindow(int x, int y, int width, int height) {
@@ -189,9 +260,22 @@ unsigned long XClient::CreateWindow(int x, int y, int width, int height) {
   Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), 0, BlackPixel(d, 0),
                                       BlackPixel(d, 0));
-  XMapWindow(d, window);
-  XSync(d, False);
-  return window;
+  return MapRaised(d, window);
+}
+
+unsigned long XClient::CreateWindowWithoutBackground(int x, int y, int width, int height) {
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  return MapRaised(X(display_), CreateTopLevel(X(display_), Area{x, y, width, height},
+                                               CWBackPixmap, &attributes));
+}
+
+unsigned long XClient::CreateCoveringWindow(const Area& area, unsigned long rgb) {
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = rgb;  // the test servers' visuals are 24-bit TrueColor
+  attributes.override_redirect = True;
+  return MapRaised(X(display_),
+                   CreateTopLevel(X(display_), area, CWBackPixel | CWOverrideRedirect, &attributes));
 }
 
 void XClient::ResizeWindow(unsigned long window, int width, int height) {
@@ -209,6 +293,16 @@ void XClient::WindowSize(unsigned long window, int* width, int* height) {
   XGetWindowAttributes(X(display_), window, &attributes);
   *width = attributes.width;
   *height = attributes.height;
+}
+
+Area XClient::WindowArea(unsigned long window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(X(display_), window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child;
+  XTranslateCoordinates(X(display_), window, Root(), 0, 0, &x, &y, &child);
+  return Area{x, y, attributes.width, attributes.height};
 }
 
 void XClient::RequestClose(unsigned long window) {

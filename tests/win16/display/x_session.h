@@ -1,6 +1,6 @@
-// What the desktop tests need of a real X server: an Xvfb of their own on a free
-// display number, a client that reads pixels and makes windows, and child processes
-// (the program, xdotool) that never outlive a time limit.
+// What the desktop tests need of a real X server: an Xvfb (or an Xephyr nested in one)
+// of their own on a free display number, a client that reads pixels and makes windows,
+// and child processes (the program, xdotool) that never outlive a time limit.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +28,7 @@ class ChildProcess {
 
   pid_t Pid() const { return pid_; }
   // True once the process ended within the timeout; then ExitStatus / TermSignal tell how.
+  // Returns as soon as the process ends, so that the caller can time its exit.
   bool WaitExit(std::chrono::milliseconds timeout);
   bool Running();
   std::optional<int> ExitStatus() const { return exitStatus_; }
@@ -35,10 +36,11 @@ class ChildProcess {
   void Signal(int signal);
 
  private:
-  explicit ChildProcess(pid_t pid) : pid_(pid) {}
+  explicit ChildProcess(pid_t pid);
   bool Reap(bool block);
 
   pid_t pid_;
+  int exitNotice_;  // a pidfd, readable once the process ended; -1 where unsupported
   bool ended_ = false;
   std::optional<int> exitStatus_;
   std::optional<int> termSignal_;
@@ -48,21 +50,38 @@ class ChildProcess {
 bool RunCommand(const std::vector<std::string>& argv, const std::string& display,
                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-class XvfbServer {
+// The processes whose command line starts with that program path (none once it ended).
+std::vector<pid_t> ProcessesOf(const std::string& program);
+
+class XServer {
  public:
-  // Null, with the reason in *error, when Xvfb is missing or does not come up.
-  static std::unique_ptr<XvfbServer> Start(int width, int height, std::string* error);
-  ~XvfbServer();
+  // An Xvfb with a black root window. Null, with the reason in *error, when Xvfb is
+  // missing or does not come up.
+  static std::unique_ptr<XServer> Start(int width, int height, std::string* error);
+  // An Xephyr shown on the host display, with one screen per size ("1280x720") that
+  // Xinerama joins side by side, and the classic stipple on its root window.
+  static std::unique_ptr<XServer> StartNested(const std::string& host,
+                                              const std::vector<std::string>& screens,
+                                              std::string* error);
+  ~XServer();
 
   // ":N", for DISPLAY.
   const std::string& Name() const { return name_; }
 
  private:
-  XvfbServer(std::unique_ptr<ChildProcess> process, std::string name)
+  XServer(std::unique_ptr<ChildProcess> process, std::string name)
       : process_(std::move(process)), name_(std::move(name)) {}
+  static std::unique_ptr<XServer> Launch(std::vector<std::string> argv,
+                                         const std::vector<std::string>& environment,
+                                         std::string* error);
 
   std::unique_ptr<ChildProcess> process_;
   std::string name_;
+};
+using XvfbServer = XServer;
+
+struct Area {
+  int x, y, width, height;
 };
 
 struct Rgb {
@@ -70,6 +89,9 @@ struct Rgb {
   bool IsBlack() const { return r == 0 && g == 0 && b == 0; }
   bool IsWhitish() const { return r >= 200 && g >= 200 && b >= 200; }
 };
+
+// For CountPixels: what the saver draws.
+inline bool Whitish(const Rgb& p) { return p.IsWhitish(); }
 
 // A test's own connection to the server.
 class XClient {
@@ -84,7 +106,16 @@ class XClient {
   // The window's pixels, row by row (an empty result if the window is gone).
   std::vector<Rgb> Capture(unsigned long window, int* width, int* height);
   int CountPixels(unsigned long window, const std::function<bool(const Rgb&)>& test);
+  // The same for a part of the window.
+  std::vector<Rgb> Capture(unsigned long window, const Area& area);
+  int CountPixels(unsigned long window, const Area& area,
+                  const std::function<bool(const Rgb&)>& test);
   unsigned long CreateWindow(int x, int y, int width, int height);
+  // A window the server never paints (background None), as the XScreenSaver daemon
+  // and its settings tool give hacks: what shows in it is what its program drew.
+  unsigned long CreateWindowWithoutBackground(int x, int y, int width, int height);
+  // An override-redirect window filled with one colour (0xRRGGBB), raised over the rest.
+  unsigned long CreateCoveringWindow(const Area& area, unsigned long rgb);
   void ResizeWindow(unsigned long window, int width, int height);
   void DestroyWindow(unsigned long window);
   void PointerPosition(int* x, int* y);
@@ -93,6 +124,8 @@ class XClient {
   // Waits for a mapped top-level window with that title; 0 if none came in time.
   unsigned long AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   void WindowSize(unsigned long window, int* width, int* height);
+  // Where the window is on the screen (in root window coordinates).
+  Area WindowArea(unsigned long window);
   // What a window manager does when the user closes a window.
   void RequestClose(unsigned long window);
   // False while another client holds the keyboard grab.

@@ -1,87 +1,22 @@
 // The nightfog program on a real X server of the test's own: the saver full screen,
 // dismissal by key and mouse, signals, hack mode in a window the test made or on a
 // display named on the command line, a window of its own and the configuration dialog.
-#include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
-#include "x_session.h"
+#include "desktop_session.h"
 
 namespace {
 
 using nightfog_test::ChildProcess;
 using nightfog_test::Rgb;
-using nightfog_test::RunCommand;
+using nightfog_test::Whitish;
 using nightfog_test::WaitUntil;
-using nightfog_test::XClient;
-using nightfog_test::XvfbServer;
+using nightfog_test::WindowIdArgument;
 using namespace std::chrono_literals;
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-bool Whitish(const Rgb& p) { return p.IsWhitish(); }
-
-class DesktopRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    server_ = XvfbServer::Start(kScreenWidth, kScreenHeight, &error);
-    ASSERT_TRUE(server_) << error;
-    client_ = std::make_unique<XClient>(server_->Name());
-    ASSERT_TRUE(client_->Connected());
-    std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    windir_ = pattern;
-  }
-
-  void TearDown() override {
-    program_.reset();
-    client_.reset();
-    server_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(windir_, ignored);
-  }
-
-  void Start(std::vector<std::string> args) {
-    args.insert(args.begin(), NIGHTFOG_BINARY);
-    program_ = ChildProcess::Start(args,
-                                   {"DISPLAY=" + server_->Name(), "NIGHTFOG_WINDIR=" + windir_},
-                                   windir_ + "/output.txt");
-    ASSERT_TRUE(program_);
-  }
-
-  bool Xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args, server_->Name());
-  }
-
-  bool RootShowsWhite() { return client_->CountPixels(client_->Root(), Whitish) > 0; }
-
-  // The saver has started and drawn: white pixels on the screen.
-  void ExpectDrawingWithinASecond() {
-    EXPECT_TRUE(WaitUntil([&] { return RootShowsWhite(); }, 1s)) << Output();
-  }
-
-  void ExpectExitStatus(int status, std::chrono::milliseconds within = 2s) {
-    ASSERT_TRUE(program_->WaitExit(within)) << "still running\n" << Output();
-    EXPECT_EQ(program_->ExitStatus(), status) << Output();
-  }
-
-  std::string Output() {
-    std::ifstream in(windir_ + "/output.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<XClient> client_;
-  std::unique_ptr<ChildProcess> program_;
-  std::string windir_;
-};
+using DesktopRunTest = nightfog_test::DesktopSession;
 
 TEST_F(DesktopRunTest, SaverDrawsFullScreenAndAKeyEndsIt) {
   Start({"/s"});
@@ -172,9 +107,7 @@ TEST_F(DesktopRunTest, DisplayNamedOnTheCommandLineIsUsedWithoutDisplayInTheEnvi
 
 TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm) {
   unsigned long window = client_->CreateWindow(20, 30, 320, 200);
-  char hex[32];
-  std::snprintf(hex, sizeof hex, "0x%lx", window);
-  Start({"--window-id", hex});
+  Start({"--window-id", WindowIdArgument(window)});
   EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(window, Whitish) > 0; }, 1s))
       << Output();
 

@@ -1,140 +1,18 @@
 // nightfog as a hack of the real XScreenSaver daemon, on an Xvfb of the test's own:
 // selected, it draws over the screen; deactivated, its drawing is gone.
-#include <gtest/gtest.h>
-#include <pwd.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
-#include "x_session.h"
+#include "xscreensaver_session.h"
 
 namespace {
 
-using nightfog_test::ChildProcess;
-using nightfog_test::Rgb;
+using nightfog_test::kCommand;
 using nightfog_test::WaitUntil;
-using nightfog_test::XClient;
-using nightfog_test::XvfbServer;
+using nightfog_test::Whitish;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
-constexpr const char* kDaemon = "/usr/bin/xscreensaver";
-constexpr const char* kCommand = "/usr/bin/xscreensaver-command";
-constexpr const char* kSetpriv = "/usr/bin/setpriv";
-// The daemon starts no hacks as root; tests that run as root run it as this user.
-constexpr const char* kUnprivilegedUser = "nobody";
-
-bool Whitish(const Rgb& p) { return p.IsWhitish(); }
-
-class XScreenSaverTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* tool : {kDaemon, kCommand}) {
-      if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is not installed";
-    }
-    if (geteuid() == 0) {
-      const passwd* user = getpwnam(kUnprivilegedUser);
-      if (!user || access(kSetpriv, X_OK) != 0) {
-        GTEST_SKIP() << "running as root without user " << kUnprivilegedUser
-                     << " or setpriv: the daemon would refuse to start hacks";
-      }
-      asUser_ = {kSetpriv, "--reuid=" + std::to_string(user->pw_uid),
-                 "--regid=" + std::to_string(user->pw_gid), "--clear-groups"};
-      uid_ = user->pw_uid;
-      gid_ = user->pw_gid;
-    }
-    std::string error;
-    server_ = XvfbServer::Start(640, 480, &error);
-    ASSERT_TRUE(server_) << error;
-    client_ = std::make_unique<XClient>(server_->Name());
-    ASSERT_TRUE(client_->Connected());
-    MakeHome();
-  }
-
-  void TearDown() override {
-    if (daemon_) {
-      RunAsUser({kCommand, "-exit"});
-      daemon_->WaitExit(3s);
-      daemon_.reset();
-    }
-    client_.reset();
-    server_.reset();
-    std::error_code ignored;
-    if (!home_.empty()) fs::remove_all(home_, ignored);
-  }
-
-  // A home of the daemon's own, whose programs list holds only nightfog. The program
-  // and its display drivers are copied there, so that the unprivileged user can run it
-  // wherever the build is.
-  void MakeHome() {
-    std::string pattern = (fs::temp_directory_path() / "nightfog-xss-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    home_ = pattern;
-    hack_ = home_ + "/nightfog";
-    fs::copy_file(NIGHTFOG_BINARY, hack_);
-    std::vector<fs::path> copied{hack_};
-    fs::path built = fs::path(NIGHTFOG_BINARY).parent_path();
-    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
-      if (entry.path().extension() != ".drv") continue;
-      copied.push_back(fs::path(home_) / entry.path().filename());
-      fs::copy_file(entry.path(), copied.back());
-    }
-    std::ofstream settings(home_ + "/.xscreensaver");
-    settings << "timeout:\t1:00:00\n"
-                "lock:\t\tFalse\n"
-                "mode:\t\tone\n"
-                "selected:\t0\n"
-                "splash:\t\tFalse\n"
-                "fade:\t\tFalse\n"
-                "unfade:\t\tFalse\n"
-                "programs:\t\"Nightfog\" "
-             << hack_ << " --root \\n\n";
-    settings.close();
-    fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-    if (geteuid() == 0) {
-      copied.insert(copied.end(), {fs::path(home_), fs::path(home_ + "/.xscreensaver")});
-      for (const fs::path& p : copied) {
-        ASSERT_EQ(chown(p.c_str(), uid_, gid_), 0);
-      }
-    }
-  }
-
-  std::vector<std::string> AsUser(std::vector<std::string> command) const {
-    std::vector<std::string> full = asUser_;
-    full.insert(full.end(), {"env", "HOME=" + home_, "DISPLAY=" + server_->Name()});
-    full.insert(full.end(), command.begin(), command.end());
-    return full;
-  }
-
-  bool RunAsUser(std::vector<std::string> command) {
-    auto child = ChildProcess::Start(AsUser(std::move(command)), {}, "/dev/null");
-    return child && child->WaitExit(10s) && child->ExitStatus() == 0;
-  }
-
-  std::string Log() {
-    std::ifstream in(home_ + "/daemon.log");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::vector<std::string> asUser_;
-  uid_t uid_ = 0;
-  gid_t gid_ = 0;
-  std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<XClient> client_;
-  std::unique_ptr<ChildProcess> daemon_;
-  std::string home_;
-  std::string hack_;
-};
+using XScreenSaverTest = nightfog_test::XScreenSaverSession;
 
 TEST_F(XScreenSaverTest, SelectedHackDrawsOverTheScreenAndGoesAwayOnDeactivate) {
-  daemon_ = ChildProcess::Start(AsUser({kDaemon, "-no-splash", "-verbose"}), {},
-                                home_ + "/daemon.log");
-  ASSERT_TRUE(daemon_);
-  // The daemon answers once it is up.
-  ASSERT_TRUE(WaitUntil([&] { return RunAsUser({kCommand, "-time"}); }, 10s)) << Log();
+  ASSERT_NO_FATAL_FAILURE(StartDaemon());
   EXPECT_EQ(client_->CountPixels(client_->Root(), Whitish), 0);
 
   ASSERT_TRUE(RunAsUser({kCommand, "-select", "1"})) << Log();

@@ -1,0 +1,323 @@
+// The X11 display on an Xvfb of the test's own: GDI drawn on its windows gives the
+// memory driver's pixels, clearing again leaves nothing of the last frame, and what the
+// server loses comes back as an Exposed event.
+#include "win16/drivers/x11/x11_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "win16/gdi/dc_factory.h"
+#include "win16/gdi/device.h"
+#include "win16/gdi/gdi.h"
+#include "win16/windows.h"
+#include "x_session.h"
+
+namespace win16 {
+namespace {
+
+using nightfog_test::Rgb;
+using nightfog_test::WaitUntil;
+using nightfog_test::XClient;
+using nightfog_test::XvfbServer;
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 240;
+constexpr RECT kWhole{0, 0, kScreenWidth, kScreenHeight};
+constexpr HWND kSaver = static_cast<HWND>(0x1234);  // any handle: the display only hands it back
+
+using Drawing = std::function<void(HDC)>;
+
+void Clear(HDC dc) {
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 0, 0, kScreenWidth + 1, kScreenHeight + 1);
+}
+
+void WithPen(HDC dc, COLORREF colour, const std::function<void()>& draw) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ old = SelectObject(dc, pen);
+  draw();
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// Lines along the axes and the diagonals, whose pixels no rasteriser can choose
+// differently, pixels, and a filled rectangle.
+void AxisFrame(HDC dc) {
+  Clear(dc);
+  WithPen(dc, RGB(255, 255, 255), [&] {
+    POINT box[] = {{20, 20}, {120, 20}, {120, 90}, {20, 90}, {20, 20}};
+    Polyline(dc, box, 5);
+    MoveTo(dc, 30, 30);
+    LineTo(dc, 90, 90);
+  });
+  SetPixel(dc, 200, 100, RGB(255, 255, 255));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT patch{150, 150, 190, 170};
+  FillRect(dc, &patch, red);
+  DeleteObject(red);
+}
+
+// Slanted lines anywhere, which the next clear must take away completely.
+void SlantedFrame(HDC dc) {
+  Clear(dc);
+  WithPen(dc, RGB(255, 255, 255), [&] {
+    POINT zigzag[] = {{5, 7}, {301, 33}, {17, 229}, {250, 3}, {160, 200}};
+    Polyline(dc, zigzag, 5);
+  });
+  for (int i = 0; i < 40; ++i) SetPixel(dc, 7 * i, 5 * i, RGB(255, 255, 255));
+}
+
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    server_ = XvfbServer::Start(kScreenWidth, kScreenHeight, &error);
+    ASSERT_TRUE(server_) << error;
+    setenv("DISPLAY", server_->Name().c_str(), 1);
+    client_ = std::make_unique<XClient>(server_->Name());
+    ASSERT_TRUE(client_->Connected());
+    display_ = OpenX11Display(DesktopRequest{}, &error);
+    ASSERT_TRUE(display_) << error;
+    ASSERT_TRUE(display_->ShowsWindowsItself());
+  }
+
+  void TearDown() override {
+    window_.reset();
+    display_.reset();
+    client_.reset();
+    server_.reset();
+  }
+
+  // The saver's window, shown; true once the server reported it exposed.
+  bool ShowSaver() {
+    window_ = display_->OpenWindow(kSaver, kWhole, "", WS_POPUP, WS_EX_TOPMOST);
+    if (!window_) return false;
+    window_->Show(true);
+    return NextExposed().has_value();
+  }
+
+  // Within a second: an event that Xlib read while it flushed must not wait for the
+  // next one to arrive.
+  std::optional<InputEvent> NextExposed(std::chrono::milliseconds limit = 1000ms) {
+    return Next(InputKind::Exposed, limit);
+  }
+
+  // The next event of the kind within the limit; other events are skipped.
+  std::optional<InputEvent> Next(InputKind kind, std::chrono::milliseconds limit = 1000ms) {
+    uint32_t until = display_->NowMs() + static_cast<uint32_t>(limit.count());
+    InputEvent event;
+    while (display_->WaitEvent(&event, until) == WaitResult::Event) {
+      if (event.kind == kind) return event;
+    }
+    return std::nullopt;
+  }
+
+  // Waits (handling nothing) until the events in flight have come.
+  void Settle() {
+    InputEvent ignored;
+    uint32_t until = display_->NowMs() + 100;
+    while (display_->WaitEvent(&ignored, until) == WaitResult::Event) {
+    }
+  }
+
+  bool Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return nightfog_test::RunCommand(args, server_->Name());
+  }
+
+  void DrawOnWindow(const Drawing& draw) {
+    HDC dc = CreateDeviceDC(window_.get(), POINT{0, 0}, kWhole, nullptr);
+    draw(dc);
+    DeleteDC(dc);
+    display_->Flush();
+  }
+
+  static Surface DrawInMemory(const Drawing& draw) {
+    Surface surface;
+    surface.Resize(kScreenWidth, kScreenHeight, 0x808080);
+    HDC dc = CreateSurfaceDC(&surface, POINT{0, 0}, kWhole, nullptr);
+    draw(dc);
+    DeleteDC(dc);
+    return surface;
+  }
+
+  // Pixels where the server's picture differs from the memory driver's.
+  int Differences(const Surface& expected) {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> shown = client_->Capture(client_->Root(), &width, &height);
+    if (width != kScreenWidth || height != kScreenHeight) return -1;
+    int differences = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb& p = shown[static_cast<size_t>(y) * width + x];
+        uint32_t pixel = static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b);
+        differences += pixel != expected.At(x, y) ? 1 : 0;
+      }
+    }
+    return differences;
+  }
+
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<XClient> client_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<DisplayWindow> window_;
+};
+
+TEST_F(X11DisplayTest, DrawsTheMemoryDriversPixels) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(AxisFrame);
+  Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+TEST_F(X11DisplayTest, ClearingAgainLeavesNothingOfTheLastFrame) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(SlantedFrame);
+  DrawOnWindow(AxisFrame);  // its clear is sent as the erasing of the slanted lines
+  Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+// A window of another program over ours and gone again: the area must be painted anew,
+// and the next clear must really fill (the ledger forgot what the window showed).
+TEST_F(X11DisplayTest, WhatAnotherWindowCoveredComesBackAsExposedAndIsFilledAgain) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(AxisFrame);
+  unsigned long cover = client_->CreateWindow(100, 50, 80, 60);
+  client_->DestroyWindow(cover);
+  std::optional<InputEvent> exposed = NextExposed();
+  ASSERT_TRUE(exposed);
+  EXPECT_EQ(exposed->window, kSaver);
+  EXPECT_LE(exposed->x, 100);
+  EXPECT_LE(exposed->y, 50);
+  EXPECT_GE(exposed->x + exposed->width, 180);
+  EXPECT_GE(exposed->y + exposed->height, 110);
+  DrawOnWindow(AxisFrame);
+  Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
+  ASSERT_TRUE(ShowSaver());
+  struct Case {
+    const char* xdotoolKey;
+    uint16_t vk;
+    bool alt;
+  };
+  const Case cases[] = {
+      {"F1", 112, false},          {"a", 'A', false},         {"7", '7', false},
+      {"Escape", VK_ESCAPE, false}, {"alt+x", 'X', true},     {"Alt_L", VK_MENU, true},
+      {"Left", VK_LEFT, false},     {"space", VK_SPACE, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Xdotool({"key", c.xdotoolKey}));
+    std::optional<InputEvent> down;
+    while ((down = Next(InputKind::KeyDown)) && down->vk != c.vk) {
+    }
+    ASSERT_TRUE(down) << c.xdotoolKey;
+    EXPECT_EQ(down->alt, c.alt) << c.xdotoolKey;
+  }
+  display_->SetTextInput(true);
+  Settle();
+  ASSERT_TRUE(Xdotool({"key", "shift+b"}));
+  std::optional<InputEvent> typed = Next(InputKind::Char);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->ch, 'B');
+  // A kana key of a Japanese keyboard map types its character, in code page 932 bytes.
+  ASSERT_TRUE(nightfog_test::RunCommand({"xmodmap", "-e", "keycode 200 = kana_A"}, server_->Name()));
+  Settle();
+  ASSERT_TRUE(Xdotool({"key", "kana_A"}));
+  std::optional<InputEvent> lead = Next(InputKind::Char);
+  std::optional<InputEvent> trail = Next(InputKind::Char);
+  ASSERT_TRUE(lead && trail);
+  EXPECT_EQ(lead->ch, 0x83);  // katakana A
+  EXPECT_EQ(trail->ch, 0x41);
+  display_->SetTextInput(false);
+  Settle();
+  ASSERT_TRUE(Xdotool({"key", "c"}));
+  EXPECT_TRUE(Next(InputKind::KeyDown));
+  EXPECT_FALSE(Next(InputKind::Char, 200ms));
+}
+
+// Absolute jumps of the pointer are moves like any other.
+TEST_F(X11DisplayTest, PointerJumpsAndClicksArriveInScreenCoordinates) {
+  ASSERT_TRUE(ShowSaver());
+  for (auto [x, y] : {std::pair{10, 10}, std::pair{300, 200}}) {
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+    std::optional<InputEvent> move;
+    while ((move = Next(InputKind::MouseMove)) && !(move->x == x && move->y == y)) {
+    }
+    ASSERT_TRUE(move) << x << "," << y;
+    POINT p = display_->GetCursorPos();
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+  }
+  ASSERT_TRUE(Xdotool({"click", "3"}));
+  std::optional<InputEvent> press = Next(InputKind::ButtonDown);
+  ASSERT_TRUE(press);
+  EXPECT_EQ(press->button, MouseButton::Right);
+  EXPECT_EQ(press->x, 300);
+  EXPECT_EQ(press->y, 200);
+
+  display_->SetCursorPos(11, 22);
+  int x = 0;
+  int y = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    client_->PointerPosition(&x, &y);
+    return x == 11 && y == 22;
+  }, 1s));
+}
+
+TEST_F(X11DisplayTest, TheSaverGrabsOnlyWhenAsked) {
+  ASSERT_TRUE(ShowSaver());
+  ASSERT_TRUE(client_->CanGrabKeyboard());
+  display_->SetGrab(true);
+  display_->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, 1s));
+  display_->SetGrab(false);
+  display_->Flush();
+  EXPECT_TRUE(WaitUntil([&] { return client_->CanGrabKeyboard(); }, 1s));
+}
+
+// A captioned first window is the configuration dialog: an ordinary window with the
+// caption as its title, which the window manager may ask to close.
+TEST_F(X11DisplayTest, TheDialogIsAManagedWindowTitledWithItsCaption) {
+  window_ = display_->OpenWindow(kSaver, RECT{40, 30, 240, 130}, "Configer Vesko",
+                                 WS_POPUP | WS_CAPTION, 0);
+  ASSERT_TRUE(window_);
+  window_->Show(true);
+  display_->Flush();
+  unsigned long shown = client_->AwaitWindow("Configer Vesko", 2s);
+  ASSERT_NE(shown, 0u);
+  int width = 0;
+  int height = 0;
+  client_->WindowSize(shown, &width, &height);
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 100);
+  client_->RequestClose(shown);
+  EXPECT_TRUE(Next(InputKind::CloseRequest));
+}
+
+// The end of a run may close the display before USER lets go of its last window. The
+// sanitizer build fails this test on any use of the closed display or a leak of it.
+TEST_F(X11DisplayTest, AWindowMayOutliveItsDisplay) {
+  ASSERT_TRUE(ShowSaver());
+  display_.reset();
+  window_.reset();
+}
+
+TEST_F(X11DisplayTest, TheScreenIsThePrimaryMonitor) {
+  EXPECT_EQ(display_->ScreenWidth(), kScreenWidth);
+  EXPECT_EQ(display_->ScreenHeight(), kScreenHeight);
+}
+
+}  // namespace
+}  // namespace win16

@@ -1,0 +1,110 @@
+#include "win16/drivers/x11/x11_connection.h"
+
+#include <X11/Xproto.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+namespace win16::x11 {
+namespace {
+
+constexpr unsigned long kRedMask = 0xFF0000, kGreenMask = 0x00FF00, kBlueMask = 0x0000FF;
+constexpr int kLostDisplayStatus = 2;
+
+std::set<::Window>& Vanished() {
+  static std::set<::Window>* windows = new std::set<::Window>;
+  return *windows;
+}
+
+int OnError(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    Vanished().insert(error->resourceid);
+    return 0;
+  }
+  // A window of ours that stopped showing between its mapping and our giving it the
+  // keyboard: nothing to report, the focus simply stays where it was.
+  if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "nightfog: X error: %s (request %d.%d)\n", text, error->request_code,
+               error->minor_code);
+  return 0;
+}
+
+// When the X server goes away (the session ends), Xlib's default ends the process
+// through exit(), whose clean-up talks to the dead server again; end at once instead.
+int OnLostServer(::Display*) {
+  static const char kMessage[] = "nightfog: the display went away\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(kLostDisplayStatus);
+}
+
+}  // namespace
+
+void InstallQuietErrorHandler() {
+  XSetErrorHandler(OnError);
+  XSetIOErrorHandler(OnLostServer);
+}
+
+bool TakeVanished(::Window window) { return Vanished().erase(window) > 0; }
+
+std::unique_ptr<Connection> Connection::Open(std::string* error) {
+  ::Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    *error = "cannot open the X display";
+    if (const char* name = std::getenv("DISPLAY")) *error += std::string(" ") + name;
+    return nullptr;
+  }
+  std::unique_ptr<Connection> connection(new Connection(display));
+  if (!connection->visual_) {
+    *error = "the X display has no 24-bit TrueColor visual";
+    return nullptr;
+  }
+  return connection;
+}
+
+Connection::Connection(::Display* display) : display_(display) {
+  XVisualInfo wanted{};
+  wanted.screen = DefaultScreen(display);
+  wanted.c_class = TrueColor;
+  wanted.red_mask = kRedMask;
+  wanted.green_mask = kGreenMask;
+  wanted.blue_mask = kBlueMask;
+  int count = 0;
+  long mask = VisualScreenMask | VisualClassMask | VisualRedMaskMask | VisualGreenMaskMask |
+              VisualBlueMaskMask;
+  XVisualInfo* found = XGetVisualInfo(display, mask, &wanted, &count);
+  for (int i = 0; i < count; ++i) {
+    // The default visual when it fits: its windows need no colour map of their own.
+    if (!visual_ || found[i].visual == DefaultVisual(display, wanted.screen)) {
+      if (found[i].depth == 24 || found[i].depth == 32) {
+        visual_ = found[i].visual;
+        depth_ = found[i].depth;
+      }
+    }
+  }
+  if (found) XFree(found);
+  if (!visual_) return;
+  colormap_ = visual_ == DefaultVisual(display, wanted.screen)
+                  ? DefaultColormap(display, wanted.screen)
+                  : XCreateColormap(display, Root(), visual_, AllocNone);
+  char empty = 0;
+  Pixmap blank = XCreateBitmapFromData(display, Root(), &empty, 1, 1);
+  XColor black{};
+  invisible_ = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display, blank);
+  deleteWindow_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
+  utf8String_ = XInternAtom(display, "UTF8_STRING", False);
+  windowName_ = XInternAtom(display, "_NET_WM_NAME", False);
+}
+
+Connection::~Connection() {
+  if (invisible_) XFreeCursor(display_, invisible_);
+  if (visual_ && colormap_ != DefaultColormap(display_, Screen())) XFreeColormap(display_, colormap_);
+  XCloseDisplay(display_);
+}
+
+}  // namespace win16::x11

@@ -1,0 +1,559 @@
+#include "win16/drivers/x11/x11_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <vector>
+
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/frame_rate_overlay.h"
+#include "win16/display/termination_signals.h"
+#include "win16/drivers/x11/x11_connection.h"
+#include "win16/drivers/x11/x11_input.h"
+#include "win16/drivers/x11/x11_monitors.h"
+#include "win16/drivers/x11/x11_window.h"
+
+namespace win16 {
+namespace {
+
+using x11::Connection;
+using x11::X11Window;
+using Placement = DesktopRequest::Placement;
+
+constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | FocusChangeMask;
+constexpr long kOwnWindowMask = kInputMask | ExposureMask | StructureNotifyMask;
+constexpr long kForeignMask = ExposureMask | StructureNotifyMask;
+constexpr const char* kTitle = "nightfog";
+constexpr const char* kResourceName = "nightfog";
+constexpr const char* kResourceClass = "Nightfog";
+
+RECT Rect(int x, int y, int width, int height) {
+  return RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+              static_cast<int16_t>(y + height)};
+}
+
+class X11Display final : public Display {
+ public:
+  X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
+      : options_(options),
+        connection_(std::move(connection)),
+        start_(Clock::now()),
+        text_(connection_->X()),
+        translator_(text_) {
+    ::Display* x = connection_->X();
+    switch (options_.placement) {
+      case Placement::FullScreen: {
+        monitors_ = x11::QueryMonitors(x);
+        const x11::Monitor& primary = monitors_.front();
+        screen_ = {static_cast<int16_t>(primary.width), static_cast<int16_t>(primary.height)};
+        screenOnRoot_ = POINT{static_cast<int16_t>(primary.x), static_cast<int16_t>(primary.y)};
+        break;
+      }
+      case Placement::Window:
+        screen_ = {options_.width, options_.height};
+        break;
+      case Placement::ForeignWindow: {
+        foreign_ = options_.foreignWindow == DesktopRequest::kRootWindow
+                       ? connection_->Root()
+                       : options_.foreignWindow;
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(x, foreign_, &attributes);
+        screen_ = {static_cast<int16_t>(attributes.width), static_cast<int16_t>(attributes.height)};
+        // Our connection's own interest: the daemon's selection stays as it is.
+        XSelectInput(x, foreign_, kForeignMask);
+        break;
+      }
+    }
+  }
+
+  ~X11Display() override {
+    screenWindow_.reset();
+    for (const auto& [xid, window] : registry_) window->Orphan();
+    for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
+  }
+
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  int16_t ScreenWidth() const override { return screen_.x; }
+  int16_t ScreenHeight() const override { return screen_.y; }
+
+  uint32_t NowMs() override { return static_cast<uint32_t>(NowUs() / 1000); }
+
+  WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
+    ::Display* x = connection_->X();
+    for (;;) {
+      if (TakeTerminationRequest()) {
+        *event = InputEvent{InputKind::Terminate};
+        return WaitResult::Event;
+      }
+      // What Xlib has read already; the socket is read only when poll says it holds
+      // something, so that the frame's many looks at the queue cost no system call.
+      while (XEventsQueued(x, QueuedAlready) > 0) {
+        XEvent xevent;
+        XNextEvent(x, &xevent);
+        Handle(xevent);
+      }
+      if (focusChanged_) FollowFocus();
+      if (!queue_.empty()) {
+        *event = queue_.front();
+        queue_.pop_front();
+        return WaitResult::Event;
+      }
+      uint32_t now = NowMs();
+      if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
+      SendBatches();
+      // Flushing may read what the server sent meanwhile; once read, the socket shows
+      // nothing to poll, so look at the queue again before sleeping.
+      if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
+      pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
+      int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
+      uint64_t waitStart = NowUs();
+      int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+      meter_.Idle(NowUs() - waitStart);
+      if (ready > 0 && (fds[0].revents & POLLIN) != 0) XEventsQueued(x, QueuedAfterReading);
+    }
+  }
+
+  std::unique_ptr<DisplayWindow> OpenWindow(HWND handle, const RECT& rect, LPCSTR caption,
+                                            DWORD style, DWORD) override {
+    ownWindows_ = true;
+    std::unique_ptr<X11Window> window = MakeWindow(handle, rect, caption, style);
+    return window;
+  }
+
+  bool ShowsWindowsItself() const override { return true; }
+
+  void Flush() override {
+    ::Display* x = connection_->X();
+    SendBatches();
+    if (options_.showFrameRate && Primary() && NextRequest(x) != lastRequest_) DrawFrameRate();
+    lastRequest_ = NextRequest(x);
+    XFlush(x);
+  }
+
+  // Only when something wraps us (the GIF recorder) and composes the screen instead.
+  void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
+    if (ownWindows_ || primaryChosen_) return;
+    screenWindow_ = MakeWindow(0, rect, caption, style);
+    screenWindow_->Show(true);
+  }
+
+  void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
+    if (!primaryChosen_) {
+      FirstWindowShown(Rect(0, 0, screen_.x, screen_.y), kTitle, 0);
+    }
+    lastScreen_ = &screen;
+    for (const RECT& r : dirty) PutScreen(r);
+    Flush();
+  }
+
+  void SetCursorVisible(bool visible) override {
+    cursorVisible_ = visible;
+    for (const auto& [xid, window] : registry_) {
+      if (window->Owned()) ApplyCursor(xid);
+    }
+    for (::Window blank : blanks_) ApplyCursor(blank);
+  }
+
+  POINT GetCursorPos() override {
+    // In hack mode the pointer is the daemon's business: one question, not one a frame.
+    if (IsForeign() && cursorKnown_) return cursor_;
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    X11Window* primary = Primary();
+    ::Window relativeTo = primary ? primary->Xid() : connection_->Root();
+    XQueryPointer(connection_->X(), relativeTo, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    POINT origin = primary ? primary->Origin() : POINT{0, 0};
+    cursor_ = POINT{static_cast<int16_t>(x + origin.x), static_cast<int16_t>(y + origin.y)};
+    cursorKnown_ = true;
+    return cursor_;
+  }
+
+  void SetCursorPos(int16_t x, int16_t y) override {
+    X11Window* primary = Primary();
+    if (!primary || !primary->Owned()) return;  // the pointer belongs to the window's owner
+    POINT origin = primary->Origin();
+    XWarpPointer(connection_->X(), None, primary->Xid(), 0, 0, 0, 0, x - origin.x, y - origin.y);
+    XFlush(connection_->X());
+  }
+
+  void SetTextInput(bool enabled) override { translator_.SetTextInput(enabled); }
+
+  void SetGrab(bool grab) override {
+    grab_ = grab;
+    ApplyGrab();
+  }
+
+  bool IsInteractive() const override { return true; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  uint64_t NowUs() const {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+  }
+
+  bool IsForeign() const { return options_.placement == Placement::ForeignWindow; }
+  // The saver full screen: every window of ours lies over the desktop, none managed.
+  bool OverDesktop() const { return options_.placement == Placement::FullScreen && !dialogMode_; }
+
+  std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
+                                        DWORD style) {
+    bool first = !primaryChosen_;
+    if (first && IsForeign()) {
+      auto window = std::make_unique<X11Window>(*connection_, registry_, foreign_, handle,
+                                                Rect(0, 0, screen_.x, screen_.y), POINT{0, 0},
+                                                X11Window::Kind::Foreign);
+      ChoosePrimary(*window);
+      return window;
+    }
+    if (first && options_.placement == Placement::FullScreen &&
+        (style & WS_CAPTION) == WS_CAPTION) {
+      dialogMode_ = true;
+    }
+    std::string title = first && options_.placement == Placement::Window
+                            ? std::string(kTitle)
+                            : Utf8FromCp932(caption ? caption : "");
+    bool black = first && !dialogMode_;
+    ::Window xid = CreateXWindow(rect, OverDesktop(), black, title);
+    auto window = std::make_unique<X11Window>(
+        *connection_, registry_, xid, handle, rect, screenOnRoot_,
+        OverDesktop() ? X11Window::Kind::Over : X11Window::Kind::Managed);
+    if (first) {
+      ChoosePrimary(*window);
+      if (OverDesktop()) BlankOtherMonitors();
+    } else if (!OverDesktop()) {
+      XSetTransientForHint(connection_->X(), xid, primaryXid_);
+    }
+    return window;
+  }
+
+  ::Window CreateXWindow(const RECT& rect, bool overDesktop, bool black, const std::string& title) {
+    ::Display* x = connection_->X();
+    XSetWindowAttributes attributes{};
+    unsigned long mask = CWColormap | CWBorderPixel | CWEventMask | CWOverrideRedirect;
+    attributes.colormap = connection_->Colours();
+    attributes.border_pixel = 0;
+    attributes.event_mask = kOwnWindowMask;
+    attributes.override_redirect = overDesktop ? True : False;
+    if (black) {
+      attributes.background_pixel = 0;
+      mask |= CWBackPixel;
+    }
+    int width = std::max(1, rect.right - rect.left);
+    int height = std::max(1, rect.bottom - rect.top);
+    ::Window xid = XCreateWindow(x, connection_->Root(), screenOnRoot_.x + rect.left,
+                                 screenOnRoot_.y + rect.top, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 0, connection_->Depth(),
+                                 InputOutput, connection_->TrueColour(), mask, &attributes);
+    if (!overDesktop) Describe(xid, rect, title);
+    ApplyCursor(xid);
+    return xid;
+  }
+
+  // What a window manager reads: the title, the class, the close protocol and the place.
+  void Describe(::Window xid, const RECT& rect, const std::string& title) {
+    ::Display* x = connection_->X();
+    XStoreName(x, xid, title.c_str());
+    XChangeProperty(x, xid, connection_->WindowName(), connection_->Utf8String(), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    XClassHint classHint{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
+    XSetClassHint(x, xid, &classHint);
+    Atom protocols[] = {connection_->DeleteWindow()};
+    XSetWMProtocols(x, xid, protocols, 1);
+    XSizeHints hints{};
+    hints.flags = PPosition | PSize;
+    hints.x = screenOnRoot_.x + rect.left;
+    hints.y = screenOnRoot_.y + rect.top;
+    hints.width = rect.right - rect.left;
+    hints.height = rect.bottom - rect.top;
+    XSetWMNormalHints(x, xid, &hints);
+  }
+
+  // Every other monitor goes black, and input there counts like input on the saver.
+  void BlankOtherMonitors() {
+    for (size_t i = 1; i < monitors_.size(); ++i) {
+      const x11::Monitor& m = monitors_[i];
+      RECT onScreen = Rect(m.x - screenOnRoot_.x, m.y - screenOnRoot_.y, m.width, m.height);
+      ::Window blank = CreateXWindow(onScreen, true, true, "");
+      XSelectInput(connection_->X(), blank, kInputMask | StructureNotifyMask);
+      XMapRaised(connection_->X(), blank);
+      blanks_.push_back(blank);
+      blankOrigins_.push_back(POINT{onScreen.left, onScreen.top});
+    }
+  }
+
+  void ApplyCursor(::Window xid) {
+    if (cursorVisible_) {
+      XUndefineCursor(connection_->X(), xid);
+    } else {
+      XDefineCursor(connection_->X(), xid, connection_->Invisible());
+    }
+  }
+
+  // Only the full-screen saver grabs: a dialog window of its own must not hold the desktop.
+  void ApplyGrab() {
+    X11Window* primary = Primary();
+    if (!primary || !primary->Owned() || dialogMode_) return;
+    ::Display* x = connection_->X();
+    if (grab_) {
+      XGrabKeyboard(x, primary->Xid(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+      XGrabPointer(x, primary->Xid(), True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    } else {
+      XUngrabKeyboard(x, CurrentTime);
+      XUngrabPointer(x, CurrentTime);
+    }
+  }
+
+  // The composed screen into the window that shows it, where the view covers r.
+  void PutScreen(const RECT& r) {
+    X11Window* window = screenWindow_.get();
+    if (!window || !lastScreen_) return;
+    const Surface& screen = *lastScreen_;
+    POINT view = window->Origin();
+    int left = std::max<int>({r.left, view.x, 0});
+    int top = std::max<int>({r.top, view.y, 0});
+    int right = std::min<int>({r.right, view.x + window->DeviceWidth(), screen.width});
+    int bottom = std::min<int>({r.bottom, view.y + window->DeviceHeight(), screen.height});
+    if (left >= right || top >= bottom) return;
+    XImage* image = XCreateImage(connection_->X(), connection_->TrueColour(), connection_->Depth(),
+                                 ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(screen.pixels.data())),
+                                 static_cast<unsigned>(screen.width),
+                                 static_cast<unsigned>(screen.height), 32, screen.width * 4);
+    if (!image) return;
+    window->PutImage(image, left, top, left - view.x, top - view.y, right - left, bottom - top);
+    image->data = nullptr;  // the screen's pixels are not Xlib's to free
+    XDestroyImage(image);
+  }
+
+  // Over every frame, in the bottom-left corner as hacks show it.
+  void DrawFrameRate() {
+    meter_.Frame();
+    meter_.Update(NowUs());
+    const Surface& overlay = overlay_.Render(meter_.Text());
+    XImage* image = XCreateImage(connection_->X(), connection_->TrueColour(), connection_->Depth(),
+                                 ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(overlay.pixels.data())),
+                                 static_cast<unsigned>(overlay.width),
+                                 static_cast<unsigned>(overlay.height), 32, overlay.width * 4);
+    if (!image) return;
+    X11Window* primary = Primary();
+    int top = primary->DeviceHeight() - overlay.height;
+    primary->PutImage(image, 0, 0, 0, top, overlay.width, overlay.height);
+    image->data = nullptr;
+    XDestroyImage(image);
+  }
+
+  void SendBatches() {
+    for (const auto& [xid, window] : registry_) window->Send();
+  }
+
+  void ChoosePrimary(const X11Window& window) {
+    primaryChosen_ = true;
+    primaryXid_ = window.Xid();
+  }
+
+  // The first window, while it lives (USER destroys it with its window).
+  X11Window* Primary() const { return primaryChosen_ ? Find(primaryXid_) : nullptr; }
+
+  X11Window* Find(::Window xid) const {
+    auto it = registry_.find(xid);
+    return it == registry_.end() ? nullptr : it->second;
+  }
+
+  // Where input on a window of ours lands on the screen; false for windows that take none.
+  bool InputOrigin(::Window xid, POINT* origin) const {
+    if (IsForeign()) return false;  // the daemon watches input; we never end on it
+    if (X11Window* window = Find(xid)) {
+      *origin = window->Origin();
+      return true;
+    }
+    for (size_t i = 0; i < blanks_.size(); ++i) {
+      if (blanks_[i] == xid) {
+        *origin = blankOrigins_[i];
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Handle(XEvent& event) {
+    if (text_.Filter(event)) return;
+    switch (event.type) {
+      case Expose:
+        Exposed(event.xexpose);
+        return;
+      case ConfigureNotify:
+        Configured(event.xconfigure);
+        return;
+      case DestroyNotify:
+        text_.Forget(event.xdestroywindow.window);
+        if (IsForeign() && event.xdestroywindow.window == foreign_) ForeignGone();
+        return;
+      case MapNotify:
+        Mapped(event.xmap.window);
+        return;
+      case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);  // keys look up their symbols afresh
+        return;
+      case FocusIn:
+      case FocusOut:
+        focusChanged_ = true;
+        return;
+      case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == connection_->DeleteWindow() &&
+            Find(event.xclient.window)) {
+          queue_.push_back(InputEvent{InputKind::CloseRequest});
+        }
+        return;
+      default:
+        break;
+    }
+    POINT origin{0, 0};
+    if (!InputOrigin(event.xany.window, &origin)) return;
+    std::vector<InputEvent> input;
+    translator_.Translate(event, origin, &input);
+    // Another monitor lies off the screen, where no window of the program is: its
+    // input lands on the screen's nearest edge, over the saver, which it must reach.
+    if (!Find(event.xany.window)) {
+      for (InputEvent& e : input) {
+        e.x = std::clamp<int16_t>(e.x, 0, static_cast<int16_t>(screen_.x - 1));
+        e.y = std::clamp<int16_t>(e.y, 0, static_cast<int16_t>(screen_.y - 1));
+      }
+    }
+    queue_.insert(queue_.end(), input.begin(), input.end());
+  }
+
+  void Exposed(const XExposeEvent& expose) {
+    X11Window* window = Find(expose.window);
+    if (!window) return;
+    window->Exposed();
+    RECT area = Rect(expose.x, expose.y, expose.width, expose.height);
+    if (window == screenWindow_.get()) {
+      POINT view = window->Origin();
+      PutScreen(Rect(area.left + view.x, area.top + view.y, expose.width, expose.height));
+      return;
+    }
+    InputEvent exposed{InputKind::Exposed};
+    exposed.window = window->Handle();
+    exposed.x = area.left;
+    exposed.y = area.top;
+    exposed.width = static_cast<int16_t>(expose.width);
+    exposed.height = static_cast<int16_t>(expose.height);
+    queue_.push_back(exposed);
+  }
+
+  // The foreign window, or the preview window the user resized, sets the screen's size.
+  void Configured(const XConfigureEvent& configure) {
+    X11Window* window = Find(configure.window);
+    if (!window || window != Primary() || dialogMode_ || OverDesktop()) return;
+    int16_t width = static_cast<int16_t>(configure.width);
+    int16_t height = static_cast<int16_t>(configure.height);
+    if (width == window->DeviceWidth() && height == window->DeviceHeight() &&
+        width == screen_.x && height == screen_.y) {
+      return;
+    }
+    window->Resized(width, height);
+    if (width == screen_.x && height == screen_.y) return;
+    screen_ = {width, height};
+    InputEvent resized{InputKind::ScreenResized};
+    resized.width = width;
+    resized.height = height;
+    queue_.push_back(resized);
+  }
+
+  void ForeignGone() {
+    if (foreignGone_) return;
+    foreignGone_ = true;
+    queue_.push_back(InputEvent{InputKind::Terminate});
+  }
+
+  // A window of ours that appears takes the keyboard: the saver's windows lie over the
+  // desktop where no window manager hands it out. The grab waits for the saver too.
+  void Mapped(::Window xid) {
+    X11Window* window = Find(xid);
+    if (!window || !window->Owned()) return;
+    XSetInputFocus(connection_->X(), xid, RevertToParent, CurrentTime);
+    if (window == Primary()) ApplyGrab();
+  }
+
+  // Focus moving between windows of ours is no change for the program.
+  void FollowFocus() {
+    focusChanged_ = false;
+    if (IsForeign()) return;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(connection_->X(), &focus, &revert);
+    bool ours = Find(focus) != nullptr ||
+                std::find(blanks_.begin(), blanks_.end(), focus) != blanks_.end();
+    if (ours == focused_) return;
+    focused_ = ours;
+    queue_.push_back(InputEvent{ours ? InputKind::FocusGained : InputKind::FocusLost});
+  }
+
+  DesktopRequest options_;
+  std::unique_ptr<Connection> connection_;
+  Clock::time_point start_;
+  POINT screen_{0, 0};  // width, height
+  POINT screenOnRoot_{0, 0};
+  std::vector<x11::Monitor> monitors_;
+  ::Window foreign_ = 0;
+  bool foreignGone_ = false;
+
+  x11::WindowRegistry registry_;
+  bool primaryChosen_ = false;  // the first window: the saver, dialog or preview
+  ::Window primaryXid_ = 0;
+  std::unique_ptr<X11Window> screenWindow_;  // shows the composed screen, when we compose
+  std::vector<::Window> blanks_;
+  std::vector<POINT> blankOrigins_;
+  const Surface* lastScreen_ = nullptr;
+  bool ownWindows_ = false;
+  bool dialogMode_ = false;
+
+  x11::TextInput text_;
+  x11::InputTranslator translator_;
+  std::deque<InputEvent> queue_;
+  bool cursorVisible_ = true;
+  POINT cursor_{0, 0};
+  bool cursorKnown_ = false;
+  bool grab_ = false;
+  bool focused_ = false;
+  bool focusChanged_ = false;
+
+  FrameRateMeter meter_;
+  FrameRateOverlay overlay_;
+  unsigned long lastRequest_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> OpenX11Display(const DesktopRequest& options, std::string* error) {
+  std::unique_ptr<Connection> connection = Connection::Open(error);
+  if (!connection) return nullptr;
+  x11::InstallQuietErrorHandler();
+  if (options.placement == Placement::ForeignWindow &&
+      options.foreignWindow != DesktopRequest::kRootWindow) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(connection->X(), options.foreignWindow, &attributes) ||
+        x11::TakeVanished(options.foreignWindow)) {
+      *error = "cannot open X11 window " + std::to_string(options.foreignWindow);
+      return nullptr;
+    }
+  }
+  InstallTerminationHandlers();
+  return std::make_unique<X11Display>(options, std::move(connection));
+}
+
+}  // namespace win16

@@ -1,0 +1,87 @@
+#include "win16/drivers/x11/x11_input.h"
+
+#include <X11/Xutil.h>
+
+#include <string>
+
+#include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/keysym_map.h"
+
+namespace win16::x11 {
+namespace {
+
+constexpr unsigned char kDelete = 0x7F;
+
+void TakeModifiers(unsigned int state, InputEvent* event) {
+  event->shift = (state & ShiftMask) != 0;
+  event->ctrl = (state & ControlMask) != 0;
+  event->alt = (state & Mod1Mask) != 0;
+}
+
+struct ButtonPair {
+  unsigned int x;
+  MouseButton button;
+};
+
+// The platform knows three buttons; the wheel's are none of them.
+constexpr ButtonPair kButtons[] = {
+    {Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right}};
+
+}  // namespace
+
+void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out) {
+  InputEvent event{key.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp};
+  event.vk = VirtualKeyFromKeysym(XLookupKeysym(&key, 0));
+  TakeModifiers(key.state, &event);
+  // The Alt key itself is a system key too, whether or not the modifier is set yet.
+  event.alt = event.alt || event.vk == VK_MENU;
+  if (key.type != KeyPress) {
+    out->push_back(event);
+    return;
+  }
+  std::string typed = text_.Typed(key);
+  unsigned char first = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
+  bool types = textInput_ && !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete;
+  event.textFollows = types;
+  out->push_back(event);
+  if (!types) return;
+  for (char byte : Cp932FromUtf8(typed)) {
+    InputEvent ch{InputKind::Char};
+    ch.ch = static_cast<uint8_t>(byte);
+    TakeModifiers(key.state, &ch);
+    out->push_back(ch);
+  }
+}
+
+void InputTranslator::Translate(XEvent& event, POINT origin, std::vector<InputEvent>* out) {
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      TranslateKey(event.xkey, out);
+      break;
+    case MotionNotify: {
+      InputEvent move{InputKind::MouseMove};
+      TakeModifiers(event.xmotion.state, &move);
+      move.x = static_cast<int16_t>(origin.x + event.xmotion.x);
+      move.y = static_cast<int16_t>(origin.y + event.xmotion.y);
+      out->push_back(move);
+      break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+      for (const ButtonPair& pair : kButtons) {
+        if (pair.x != event.xbutton.button) continue;
+        InputEvent press{event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp};
+        press.button = pair.button;
+        TakeModifiers(event.xbutton.state, &press);
+        press.x = static_cast<int16_t>(origin.x + event.xbutton.x);
+        press.y = static_cast<int16_t>(origin.y + event.xbutton.y);
+        out->push_back(press);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace win16::x11

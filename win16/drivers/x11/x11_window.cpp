@@ -1,0 +1,285 @@
+#include "win16/drivers/x11/x11_window.h"
+
+#include <algorithm>
+
+namespace win16::x11 {
+namespace {
+
+constexpr unsigned long kOpaque = 0xFF000000;
+constexpr unsigned long kWhite = 0xFFFFFF;
+constexpr char kDotDash[] = {1, 1};
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+bool Inside(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+int16_t Short(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+XRectangle Box(const RECT& r) {
+  return XRectangle{r.left, r.top, static_cast<unsigned short>(r.right - r.left),
+                    static_cast<unsigned short>(r.bottom - r.top)};
+}
+
+}  // namespace
+
+X11Window::X11Window(Connection& connection, WindowRegistry& registry, ::Window xid,
+                     HWND handle, const RECT& rect, POINT screenOnRoot, Kind kind)
+    : connection_(connection),
+      registry_(registry),
+      xid_(xid),
+      handle_(handle),
+      rect_(rect),
+      screenOnRoot_(screenOnRoot),
+      kind_(kind),
+      width_(static_cast<int16_t>(rect.right - rect.left)),
+      height_(static_cast<int16_t>(rect.bottom - rect.top)) {
+  XGCValues values{};
+  values.cap_style = CapNotLast;  // GDI leaves out a line's end point
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(connection_.X(), xid_, GCCapStyle | GCGraphicsExposures, &values);
+  XSetDashes(connection_.X(), gc_, 0, kDotDash, 2);
+  registry_[xid_] = this;
+}
+
+X11Window::~X11Window() {
+  if (orphaned_) return;
+  registry_.erase(xid_);
+  XFreeGC(connection_.X(), gc_);
+  if (Owned()) XDestroyWindow(connection_.X(), xid_);
+}
+
+void X11Window::Orphan() {
+  if (orphaned_) return;
+  XFreeGC(connection_.X(), gc_);
+  orphaned_ = true;
+}
+
+unsigned long X11Window::XPixel(uint32_t pixel) const {
+  return connection_.Depth() == 32 ? pixel | kOpaque : pixel;
+}
+
+void X11Window::UseColour(uint32_t pixel) {
+  unsigned long wanted = XPixel(pixel);
+  if (wanted == colour_) return;
+  Send();
+  colour_ = wanted;
+  XSetForeground(connection_.X(), gc_, wanted);
+}
+
+void X11Window::UseClip(const RECT& clip) {
+  if (clipped_ && clip.left == clip_.left && clip.top == clip_.top && clip.right == clip_.right &&
+      clip.bottom == clip_.bottom) {
+    return;
+  }
+  Send();
+  XRectangle r{clip.left, clip.top, static_cast<unsigned short>(std::max(0, clip.right - clip.left)),
+               static_cast<unsigned short>(std::max(0, clip.bottom - clip.top))};
+  XSetClipRectangles(connection_.X(), gc_, 0, 0, &r, 1, YXBanded);
+  clipped_ = true;
+  clip_ = clip;
+}
+
+// Points, fills and glyphs come already clipped: any clip that holds them will do.
+void X11Window::UseNoClip() {
+  if (!clipped_) return;
+  Send();
+  XSetClipMask(connection_.X(), gc_, None);
+  clipped_ = false;
+}
+
+void X11Window::UseDashes(bool dotted) {
+  if (dotted == dotted_) return;
+  Send();
+  dotted_ = dotted;
+  XSetLineAttributes(connection_.X(), gc_, 0, dotted ? LineOnOffDash : LineSolid, CapNotLast,
+                     JoinMiter);
+}
+
+void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) {
+  if (x0 == x1 && y0 == y1) return;
+  ledger_.Note(Stroke{Stroke::Kind::Line, Short(x0), Short(y0), Short(x1), Short(y1), clip});
+  UseColour(pen.pixel);
+  UseClip(clip);
+  UseDashes(pen.style == PS_DOT);
+  segments_.push_back(XSegment{Short(x0), Short(y0), Short(x1), Short(y1)});
+}
+
+void X11Window::Point(int x, int y, uint32_t pixel) {
+  ledger_.Note(Stroke{Stroke::Kind::Point, Short(x), Short(y), Short(x), Short(y), {}});
+  UseColour(pixel);
+  if (clipped_ && !Inside(clip_, RECT{Short(x), Short(y), Short(x + 1), Short(y + 1)})) {
+    UseNoClip();
+  }
+  points_.push_back(XPoint{Short(x), Short(y)});
+}
+
+void X11Window::Fill(const RECT& area, uint32_t pixel) {
+  if (ledger_.EraseInsteadOfFill(area, pixel, &erasing_)) {
+    Erase(erasing_, area, pixel);
+    return;
+  }
+  UseColour(pixel);
+  if (clipped_ && !Inside(clip_, area)) UseNoClip();
+  boxes_.push_back(Box(area));
+  ledger_.NoteFill(area, pixel);
+}
+
+// Every stroke painted in the background colour, lines as they were drawn but solid:
+// the same requests as the frame that drew them, where a fill would touch every pixel.
+void X11Window::Erase(const std::vector<Stroke>& strokes, const RECT& area, uint32_t pixel) {
+  UseColour(pixel);
+  UseDashes(false);
+  for (const Stroke& s : strokes) {
+    switch (s.kind) {
+      case Stroke::Kind::Line: {
+        RECT clip = Intersect(s.clip, area);
+        if (Empty(clip)) break;
+        UseClip(clip);
+        segments_.push_back(XSegment{s.x0, s.y0, s.x1, s.y1});
+        break;
+      }
+      case Stroke::Kind::Point:
+        if (s.x0 < area.left || s.x0 >= area.right || s.y0 < area.top || s.y0 >= area.bottom) break;
+        if (clipped_ && !Inside(clip_, RECT{s.x0, s.y0, Short(s.x0 + 1), Short(s.y0 + 1)})) {
+          UseNoClip();
+        }
+        points_.push_back(XPoint{s.x0, s.y0});
+        break;
+      case Stroke::Kind::Box: {
+        RECT box = Intersect(RECT{s.x0, s.y0, s.x1, s.y1}, area);
+        if (Empty(box)) break;
+        if (clipped_ && !Inside(clip_, box)) UseNoClip();
+        boxes_.push_back(Box(box));
+        break;
+      }
+    }
+  }
+}
+
+// Each run of set bits of a row is one rectangle.
+void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,
+                      int firstRow, int endRow, uint32_t ink) {
+  ledger_.Note(Stroke{Stroke::Kind::Box, Short(left + firstColumn), Short(top + firstRow),
+                      Short(left + endColumn), Short(top + endRow), {}});
+  UseColour(ink);
+  UseNoClip();
+  for (int row = firstRow; row < endRow; ++row) {
+    int column = firstColumn;
+    while (column < endColumn) {
+      if (!(rows[row] & (0x8000u >> column))) {
+        ++column;
+        continue;
+      }
+      int start = column;
+      while (column < endColumn && (rows[row] & (0x8000u >> column))) ++column;
+      boxes_.push_back(XRectangle{Short(left + start), Short(top + row),
+                                  static_cast<unsigned short>(column - start), 1});
+    }
+  }
+}
+
+void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int phase,
+                                  const RECT& clip) {
+  std::vector<XPoint> dots;
+  auto add = [&](int x, int y) {
+    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+    if (((x + y) & 1) != (phase & 1)) return;
+    dots.push_back(XPoint{Short(x), Short(y)});
+  };
+  for (int x = left; x <= right; ++x) {
+    add(x, top);
+    if (bottom != top) add(x, bottom);
+  }
+  for (int y = top + 1; y <= bottom - 1; ++y) {
+    add(left, y);
+    if (right != left) add(right, y);
+  }
+  if (dots.empty()) return;
+  for (const RECT& edge : {RECT{Short(left), Short(top), Short(right + 1), Short(top + 1)},
+                           RECT{Short(left), Short(bottom), Short(right + 1), Short(bottom + 1)},
+                           RECT{Short(left), Short(top), Short(left + 1), Short(bottom + 1)},
+                           RECT{Short(right), Short(top), Short(right + 1), Short(bottom + 1)}}) {
+    NoteBox(edge);
+  }
+  UseNoClip();
+  UseColour(kWhite);
+  Send();
+  XSetFunction(connection_.X(), gc_, GXxor);
+  XDrawPoints(connection_.X(), xid_, gc_, dots.data(), static_cast<int>(dots.size()),
+              CoordModeOrigin);
+  XSetFunction(connection_.X(), gc_, GXcopy);
+}
+
+// One request for each kind of what was drawn with the GC as it is: the order between
+// them does not matter, as the GC (colour, clip, dashes, function) is the same for all.
+void X11Window::Send() {
+  ::Display* x = connection_.X();
+  if (!segments_.empty()) {
+    XDrawSegments(x, xid_, gc_, segments_.data(), static_cast<int>(segments_.size()));
+    segments_.clear();
+  }
+  if (!points_.empty()) {
+    XDrawPoints(x, xid_, gc_, points_.data(), static_cast<int>(points_.size()), CoordModeOrigin);
+    points_.clear();
+  }
+  if (!boxes_.empty()) {
+    XFillRectangles(x, xid_, gc_, boxes_.data(), static_cast<int>(boxes_.size()));
+    boxes_.clear();
+  }
+}
+
+void X11Window::NoteBox(const RECT& box) {
+  ledger_.Note(Stroke{Stroke::Kind::Box, box.left, box.top, box.right, box.bottom, {}});
+}
+
+void X11Window::PutImage(XImage* image, int sourceX, int sourceY, int x, int y, int width,
+                         int height) {
+  if (width <= 0 || height <= 0) return;
+  NoteBox(RECT{Short(x), Short(y), Short(x + width), Short(y + height)});
+  UseNoClip();
+  Send();
+  XPutImage(connection_.X(), xid_, gc_, image, sourceX, sourceY, x, y, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
+}
+
+void X11Window::Show(bool visible) {
+  if (!Owned()) return;
+  shown_ = shown_ || visible;
+  if (visible) {
+    XMapRaised(connection_.X(), xid_);
+  } else {
+    XUnmapWindow(connection_.X(), xid_);
+  }
+}
+
+void X11Window::Place(const RECT& rect) {
+  bool resized = rect.right - rect.left != rect_.right - rect_.left ||
+                 rect.bottom - rect.top != rect_.bottom - rect_.top;
+  rect_ = rect;
+  if (!Owned()) return;  // a foreign window keeps its place and its own size
+  unsigned width = static_cast<unsigned>(std::max(1, rect.right - rect.left));
+  unsigned height = static_cast<unsigned>(std::max(1, rect.bottom - rect.top));
+  if (resized) Resized(static_cast<int16_t>(width), static_cast<int16_t>(height));
+  if (kind_ == Kind::Managed && shown_) {
+    if (resized) XResizeWindow(connection_.X(), xid_, width, height);
+    return;  // where it shows is the window manager's (and the user's) choice
+  }
+  XMoveResizeWindow(connection_.X(), xid_, screenOnRoot_.x + rect.left, screenOnRoot_.y + rect.top,
+                    width, height);
+}
+
+void X11Window::Resized(int16_t width, int16_t height) {
+  width_ = width;
+  height_ = height;
+  ledger_.Forget();
+}
+
+}  // namespace win16::x11

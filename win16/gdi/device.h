@@ -1,0 +1,45 @@
+// A device that GDI draws on other than memory: a window of a desktop server, which
+// keeps its pixels itself. Raster clips every call to the DC first, so a device sees
+// only device coordinates inside its size.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/gdi/device_context.h"
+#include "win16/gdi/trace.h"
+#include "win16/types.h"
+
+namespace win16::gdi {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual int16_t DeviceWidth() const = 0;
+  virtual int16_t DeviceHeight() const = 0;
+
+  // From (x0, y0) to (x1, y1), the end point not drawn, cut to clip (right and bottom
+  // exclusive). The pen is never null.
+  virtual void Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT& clip) = 0;
+  // area is already clipped and not empty.
+  virtual void Fill(const RECT& area, uint32_t pixel) = 0;
+  // Inside the clip.
+  virtual void Point(int x, int y, uint32_t pixel) = 0;
+  // The set bits of a 16-row glyph (bit 15 leftmost) at (left, top): only rows
+  // firstRow..endRow-1 and columns firstColumn..endColumn-1, which lie inside the clip.
+  virtual void Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,
+                     int firstRow, int endRow, uint32_t ink) = 0;
+  // Inverts the pixels of the one-pixel frame left..right, top..bottom (inclusive)
+  // whose x + y has the parity of phase, cut to clip.
+  virtual void InvertDottedFrame(int left, int top, int right, int bottom, int phase,
+                                 const RECT& clip) = 0;
+};
+
+}  // namespace win16::gdi
+
+namespace win16 {
+
+// A DC on a device (a desktop window), as CreateSurfaceDC is on memory.
+HDC CreateDeviceDC(gdi::Device* device, POINT origin, RECT clip, GdiTrace* trace);
+
+}  // namespace win16
