@@ -96,8 +96,8 @@ class Display {
 
   // USER reports the first top-level window it shows (rect in screen coordinates,
   // caption in code page 932), so that a desktop display can shape its own window after
-  // it: full screen for the saver, a window of the dialog's size and caption for the
-  // configuration dialog. Displays that show the whole screen ignore it.
+  // it: full screen for a window that covers the screen, a window of the dialog's size
+  // and caption for a dialog. Displays that show the whole screen ignore it.
   virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/, DWORD /*style*/) {}
 
   // A display whose desktop shows every top-level window itself gives each one a window

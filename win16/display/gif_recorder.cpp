@@ -30,8 +30,8 @@ int Distance(uint32_t a, uint32_t b) {
   return dr * dr + dg * dg + db * db;
 }
 
-// The colours of one frame: exact while there are at most 256 of them (the saver and
-// its dialogs use a handful), the nearest of the first 256 beyond that.
+// The colours of one frame: exact while there are at most 256 of them (a two-colour
+// program and its dialogs use a handful), the nearest of the first 256 beyond that.
 class FramePalette {
  public:
   uint8_t IndexOf(uint32_t pixel) {
@@ -65,7 +65,7 @@ class FramePalette {
   std::unordered_map<uint32_t, uint8_t> index_;
 };
 
-// Repeat forever, as a screen saver does.
+// Repeat forever: a recording of a program that runs until it is stopped.
 bool PutLoopExtension(GifFileType* gif) {
   static const char kApplication[] = "NETSCAPE2.0";
   const GifByteType loopForever[3] = {1, 0, 0};

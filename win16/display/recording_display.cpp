@@ -1,5 +1,6 @@
 #include "win16/display/recording_display.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,8 +62,8 @@ void RecordingDisplay::ReportProgress(bool last) {
   reported_ = true;
   // On a terminal the line is rewritten in place; elsewhere each report is a line.
   bool terminal = isatty(STDERR_FILENO) != 0;
-  std::fprintf(stderr, "%snightfog: %s: %zu frames, %.0f s%s", terminal ? "\r" : "",
-               path_.c_str(), recorder_.FramesWritten(),
+  std::fprintf(stderr, "%s%s: %s: %zu frames, %.0f s%s", terminal ? "\r" : "",
+               program_invocation_short_name, path_.c_str(), recorder_.FramesWritten(),
                static_cast<double>(now - startWallMs_) / 1000.0,
                last ? " done\n" : (terminal ? "" : "\n"));
   std::fflush(stderr);

@@ -11,7 +11,7 @@ namespace win16 {
 void SetFontDirectory(const std::string& directory);
 
 // Checks, and loads, the font files. On failure message reads
-// "nightfog: font file <path> not found" (or says why it cannot be read); a launcher
+// "<program>: font file <path> not found" (or says why it cannot be read); a launcher
 // calls this at start-up so that a missing file is reported before any window appears.
 bool LoadFontFiles(std::string* message);
 

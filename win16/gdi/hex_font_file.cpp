@@ -1,5 +1,6 @@
 #include "win16/gdi/hex_font_file.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,11 @@ bool IsSortedGlyphFile(int fd) {
   return take(carry.data(), carry.size());
 }
 
+// What the user reads, after the name of the program that wanted the file.
+std::string FontFileProblem(const std::string& path, const char* problem) {
+  return std::string(program_invocation_short_name) + ": font file " + path + " " + problem;
+}
+
 }  // namespace
 
 int HexDigitValue(char c) {
@@ -126,7 +132,7 @@ bool HexFontFile::ReadWhole(const std::string& path, std::string* message) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (!file) file = gzopen((path + ".gz").c_str(), "rb");
   if (!file) {
-    *message = "nightfog: font file " + path + " not found";
+    *message = FontFileProblem(path, "not found");
     return false;
   }
   contents_.clear();
@@ -136,7 +142,7 @@ bool HexFontFile::ReadWhole(const std::string& path, std::string* message) {
   const bool failed = read < 0;
   gzclose(file);
   if (failed) {
-    *message = "nightfog: font file " + path + " cannot be read";
+    *message = FontFileProblem(path, "cannot be read");
     return false;
   }
   size_t start = 0;

@@ -30,8 +30,8 @@ struct Surface {
 
   // A surface that only the layer's drawing writes (a window's) may remember its last
   // fill with one pixel value and the tiles drawn in since, so that the next such fill
-  // touches only those tiles: the saver clears its whole window every frame and draws
-  // little on it. Off by default, for surfaces whose pixels are written directly.
+  // touches only those tiles: a program that clears its whole window every frame
+  // draws little on it. Off by default, for surfaces whose pixels are written directly.
   void RememberUniformFills();
   // The parts of area that a fill with pixel must look at.
   std::vector<RECT> PartsToFill(const RECT& area, uint32_t pixel) const;

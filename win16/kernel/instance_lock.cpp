@@ -4,7 +4,7 @@
 // that folder and leaves nothing in it: a locked file in the user's runtime folder
 // ($XDG_RUNTIME_DIR, private to the user), or without one in a folder of the user's own
 // in the temporary folder. A name that any local user could take first (an abstract
-// socket, a shared file) would let another user keep the saver from ever starting.
+// socket, a shared file) would let another user keep the program from ever starting.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@ namespace win16 {
 namespace {
 
 // A cache used within this time is answered without looking at the disk: the reads of
-// one burst (the saver's settings) all see one version of the file, never a mix of two.
+// one burst (a program's settings) all see one version of the file, never a mix of two.
 constexpr auto kTrustedWhileInUse = std::chrono::seconds(1);
 // Changes wait this long for the rest of their burst before they are written back.
 constexpr auto kWriteBackDelay = std::chrono::seconds(1);

@@ -156,7 +156,10 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"version", nullptr, "print the version and end", TakeVersion},
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
-      {"size", "WxH", "size of the headless screen (default 640x480)", TakeSize},
+      {"size", "WxH",
+       "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
+       "a pixel)",
+       TakeSize},
       {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)", TakeScript},
@@ -181,7 +184,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"noinstall", nullptr, "accepted and ignored", TakeIgnored},
       {"visual", "VISUAL", "accepted and ignored: any visual shows two colours", TakeIgnored},
       {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored},
-      {"sync", nullptr, "accepted and ignored: drawing goes through SDL", TakeIgnored},
+      {"sync", nullptr, "accepted and ignored", TakeIgnored},
   };
   return options;
 }

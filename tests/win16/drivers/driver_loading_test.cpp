@@ -21,7 +21,7 @@ using nightfog_test::XvfbServer;
 using namespace std::chrono_literals;
 
 // What belongs to a desktop and never to a headless run.
-const char* const kDisplayLibraries[] = {"win16-", "libSDL2", "libX11", "libxcb", "libwayland",
+const char* const kDisplayLibraries[] = {"win16-", "libX11", "libxcb", "libwayland",
                                          "libxkbcommon"};
 
 std::string ReadFile(const fs::path& path) {
@@ -111,7 +111,7 @@ TEST_F(DriverLoadingTest, MissingOrBrokenDriverEndsWithStatusTwoAndSaysWhich) {
     fs::create_directories(folder);
     fs::copy_file(NIGHTFOG_BINARY, folder / "nightfog");
     if (c.driverFileText) {
-      for (const char* module : {"win16-sdl.drv", "win16-wayland.drv", "win16-x11.drv"}) {
+      for (const char* module : {"win16-wayland.drv", "win16-x11.drv"}) {
         std::ofstream(folder / module) << c.driverFileText;
       }
     }

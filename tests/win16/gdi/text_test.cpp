@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,7 +139,9 @@ TEST(Font, AMissingFontFileIsReportedNotFatal) {
   win16::SetFontDirectory("/nonexistent-fonts");
   std::string message;
   EXPECT_FALSE(win16::LoadFontFiles(&message));
-  EXPECT_EQ(message, "nightfog: font file /nonexistent-fonts/unifont_jp.hex not found");
+  const std::string said = std::string(program_invocation_short_name) +
+                           ": font file /nonexistent-fonts/unifont_jp.hex not found";
+  EXPECT_EQ(message, said);
 
   win16::Surface surface;
   surface.Resize(16, 16);
@@ -147,8 +150,7 @@ TEST(Font, AMissingFontFileIsReportedNotFatal) {
   SetBkMode(dc, TRANSPARENT);
   testing::internal::CaptureStderr();
   EXPECT_TRUE(TextOut(dc, 0, 0, "AB", 2));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "nightfog: font file /nonexistent-fonts/unifont_jp.hex not found\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), said + "\n");
   for (uint32_t p : surface.pixels) EXPECT_EQ(p, 0u);
   DeleteDC(dc);
   win16::SetFontDirectory("/usr/share/unifont");

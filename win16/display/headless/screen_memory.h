@@ -10,7 +10,7 @@
 namespace win16::headless {
 
 // Three 32-bit pictures of the whole screen: the display's image of it, the composed
-// screen and a full-screen window such as a saver's.
+// screen and a full-screen window such as a program's main window.
 inline constexpr uint64_t kScreenBytesPerPixel = 3 * sizeof(uint32_t);
 
 uint64_t ScreenBytes(int16_t width, int16_t height);

@@ -1,5 +1,5 @@
 // The -fps overlay of hack mode: frames per second and the share of the time the
-// program is busy rather than waiting (how much of the machine the saver takes),
+// program is busy rather than waiting (how much of the machine the program takes),
 // drawn in the bottom-left corner over every presented frame.
 #pragma once
 

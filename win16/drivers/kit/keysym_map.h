@@ -8,7 +8,7 @@
 namespace win16 {
 
 // Keys Windows has no code for come as kUnmappedKeysym: still a key press, so that any
-// key dismisses the saver.
+// key counts as input.
 constexpr uint16_t kUnmappedKeysym = 0xFF;
 
 // The keysym of the key without modifiers (lower-case letters, the digits row's digits).

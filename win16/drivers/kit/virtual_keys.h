@@ -1,4 +1,4 @@
-// Windows virtual-key codes that types.h does not name, because nothing in the saver
+// Windows virtual-key codes that types.h does not name, because no program of ours
 // uses them; the drivers' key maps give them all the same.
 #pragma once
 

@@ -76,8 +76,8 @@ void Keyboard::OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
   self->held_.reset();
 }
 
-// The focus moving from one of our windows to another (the saver's and the black one
-// of another monitor) arrives as a leave and an enter at once: only what holds after
+// The focus moving from one of our windows to another (the primary one and the black
+// one of another monitor) arrives as a leave and an enter at once: only what holds after
 // both counts.
 void Keyboard::ReportFocus() {
   bool ours = seat_->Find(focus_) != nullptr;

@@ -21,7 +21,7 @@ struct SeatState {
   wl_surface* primary = nullptr;  // the surface that shows the screen
   std::vector<Place> places;
   // Pointer positions are kept on the screen, so that the black windows of other
-  // monitors (placed at the screen's origin) deliver their input to the saver.
+  // monitors (placed at the screen's origin) deliver their input to the primary window.
   int16_t screenWidth = 0;
   int16_t screenHeight = 0;
   bool shift = false;

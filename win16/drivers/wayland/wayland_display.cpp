@@ -180,8 +180,8 @@ class WaylandDisplay final : public Display {
     seat_.primary = AddWindow(shape).WlSurface();
   }
 
-  // The saver on the first monitor; every other monitor goes black, and input there
-  // counts like input on the saver.
+  // The full-screen window on the first monitor; every other monitor goes black, and
+  // input there counts like input on the first.
   void CreateFullScreenWindows() {
     CreatePrimary(WindowShape{WindowShape::Kind::FullScreen, globals_->outputs.front()->output, screen_.width,
                               screen_.height, "", POINT{0, 0}, false});

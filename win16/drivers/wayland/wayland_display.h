@@ -1,5 +1,5 @@
-// The display on a Wayland compositor: the saver full screen on the first monitor and
-// black on the others, a preview window, or the configuration dialog in a window of
+// The display on a Wayland compositor: the program's full-screen window on the first
+// monitor and black on the others, a window of its own, or a dialog in a window of
 // its own size; pixels in shared memory, input from the seat.
 #pragma once
 

@@ -1,5 +1,5 @@
 // One desktop window of ours (an xdg-shell toplevel) that shows a part of the layer's
-// screen, or only black (the monitors the saver does not use). Its pixels live in
+// screen, or only black (the monitors the full-screen window does not use). Its pixels live in
 // shared-memory buffers; each keeps the list of what it has missed since it was last
 // shown, so that a frame copies only what changed. A new frame is committed when the
 // compositor asks for one (frame callbacks), so that a fast program does not send
