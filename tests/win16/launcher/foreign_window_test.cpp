@@ -1,7 +1,8 @@
 // In hack mode, the window nightfog draws into is another client's: nightfog repaints
 // what a window covering it left behind (the window has no background, as the daemon's
 // and its settings tool's have none), and follows its size from the server's events,
-// asking the server nothing while it runs, so that a frame never waits for a reply.
+// asking the server nothing while it runs, so that a frame never waits for a reply; the
+// run ends when the window goes away.
 #include <sstream>
 #include <thread>
 
@@ -76,6 +77,12 @@ TEST_F(ForeignWindowTest, FollowsAResizeWithoutAskingForTheSize) {
   // The scene is centred in the window: after the resize it reaches below the old height.
   client_->ResizeWindow(window_, 600, 440);
   EXPECT_TRUE(WaitUntil([&] { return DrawsBelow(200); }, 3s)) << Output();
+}
+
+TEST_F(ForeignWindowTest, TheRunEndsWhenTheWindowGoesAway) {
+  ASSERT_NO_FATAL_FAILURE(StartInWindow());
+  client_->DestroyWindow(window_);
+  ExpectExitStatus(0);
 }
 
 TEST_F(ForeignWindowTest, SendsNoRequestThatWaitsForAReplyFrameByFrame) {
