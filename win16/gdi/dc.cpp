@@ -14,6 +14,7 @@ namespace {
 using gdi::DeviceContext;
 using gdi::GdiObject;
 using gdi::ObjectKind;
+using gdi::SurfaceTarget;
 
 HDC AddDC(std::unique_ptr<DeviceContext> context) {
   GdiObject object;
@@ -26,6 +27,18 @@ HDC AddDC(std::unique_ptr<DeviceContext> context) {
   SelectObject(dc, GetStockObject(WHITE_BRUSH));
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
   return dc;
+}
+
+// A DC that draws into target (its surface or its device), seen from origin and
+// clipped to clip.
+HDC AddTargetDC(SurfaceTarget target, POINT origin, RECT clip, GdiTrace* trace) {
+  auto context = std::make_unique<DeviceContext>();
+  context->trace = trace;
+  context->target = target;
+  context->target.originX = origin.x;
+  context->target.originY = origin.y;
+  context->target.clip = clip;
+  return AddDC(std::move(context));
 }
 
 }  // namespace
@@ -44,24 +57,12 @@ HDC CreateCountingDC(uint64_t* calls) {
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip, GdiTrace* trace) {
   if (!surface) return 0;
-  auto context = std::make_unique<DeviceContext>();
-  context->trace = trace;
-  context->target.surface = surface;
-  context->target.originX = origin.x;
-  context->target.originY = origin.y;
-  context->target.clip = clip;
-  return AddDC(std::move(context));
+  return AddTargetDC(SurfaceTarget{.surface = surface}, origin, clip, trace);
 }
 
 HDC CreateDeviceDC(gdi::Device* device, POINT origin, RECT clip, GdiTrace* trace) {
   if (!device) return 0;
-  auto context = std::make_unique<DeviceContext>();
-  context->trace = trace;
-  context->target.device = device;
-  context->target.originX = origin.x;
-  context->target.originY = origin.y;
-  context->target.clip = clip;
-  return AddDC(std::move(context));
+  return AddTargetDC(SurfaceTarget{.device = device}, origin, clip, trace);
 }
 
 void SetSurfaceDCOrigin(HDC dc, POINT origin, RECT clip) {

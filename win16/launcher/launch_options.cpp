@@ -60,23 +60,10 @@ bool TakeUntil(LaunchOptions& o, const std::string& text, std::string* why) {
   return true;
 }
 
-bool TakeTrace(LaunchOptions& o, const std::string& text, std::string*) {
-  o.tracePath = text;
-  return true;
-}
-
-bool TakeSnapshot(LaunchOptions& o, const std::string& text, std::string*) {
-  o.snapshotPath = text;
-  return true;
-}
-
-bool TakeScript(LaunchOptions& o, const std::string& text, std::string*) {
-  o.scriptPath = text;
-  return true;
-}
-
-bool TakeWindowsDirectory(LaunchOptions& o, const std::string& text, std::string*) {
-  o.windowsDirectory = text;
+// An option whose value is kept as it was typed (a file or folder name).
+template <std::string LaunchOptions::*kept>
+bool TakeText(LaunchOptions& o, const std::string& text, std::string*) {
+  o.*kept = text;
   return true;
 }
 
@@ -162,12 +149,14 @@ const std::vector<LauncherOption>& LauncherOptions() {
        TakeSize},
       {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
-      {"script", "FILE", "input events at virtual times (see the README)", TakeScript},
-      {"trace", "FILE", "write the GDI trace of the program's main window to FILE", TakeTrace},
+      {"script", "FILE", "input events at virtual times (see the README)",
+       TakeText<&LaunchOptions::scriptPath>},
+      {"trace", "FILE", "write the GDI trace of the program's main window to FILE",
+       TakeText<&LaunchOptions::tracePath>},
       {"snapshot", "FILE.png", "write the screen at the end of the run to FILE.png",
-       TakeSnapshot},
+       TakeText<&LaunchOptions::snapshotPath>},
       {"windir", "DIR", "the Windows directory, where the profile files live",
-       TakeWindowsDirectory},
+       TakeText<&LaunchOptions::windowsDirectory>},
       {"gif", "FILE", "record every frame into an animated GIF", TakeGif},
       {"root", nullptr, "hack mode: draw into the root window (or $XSCREENSAVER_WINDOW)",
        TakeRoot},
