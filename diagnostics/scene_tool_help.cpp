@@ -1,7 +1,9 @@
 #include "diagnostics/scene_tool_help.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/scene_tool_options.h"
@@ -57,7 +59,13 @@ std::vector<std::string> WordsOf(std::string_view text) {
 
 std::string SceneToolUsage() {
   std::vector<std::string> words;
-  for (const SceneToolOption& option : SceneToolOptionTable()) words.push_back("[" + Spelling(option) + "]");
+  for (const SceneToolOption& option : SceneToolOptionTable()) {
+    // Appended, not "[" + ...: GCC 12's Release build warns falsely (-Wrestrict) on that form.
+    std::string word = "[";
+    word += Spelling(option);
+    word += ']';
+    words.push_back(std::move(word));
+  }
   const std::string first = std::string("usage: ") + kSceneToolName + " ";
   return Wrap(words, first, std::string(first.size(), ' '));
 }
