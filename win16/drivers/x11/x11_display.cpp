@@ -56,6 +56,7 @@ class X11Display final : public Display {
       }
       case Placement::Window:
         screen_ = {options_.width, options_.height};
+        screenOnRoot_ = WindowPlace(x);
         break;
       case Placement::ForeignWindow: {
         foreign_ = options_.foreignWindow == DesktopRequest::kRootWindow
@@ -206,6 +207,16 @@ class X11Display final : public Display {
   // The saver full screen: every window of ours lies over the desktop, none managed.
   bool OverDesktop() const { return options_.placement == Placement::FullScreen && !dialogMode_; }
 
+  // Where the user asked, or the middle of the primary monitor.
+  POINT WindowPlace(::Display* x) const {
+    if (options_.windowPosition) {
+      return POINT{options_.windowPosition->first, options_.windowPosition->second};
+    }
+    const x11::Monitor primary = x11::QueryMonitors(x).front();
+    return POINT{static_cast<int16_t>(primary.x + std::max(0, primary.width - options_.width) / 2),
+                 static_cast<int16_t>(primary.y + std::max(0, primary.height - options_.height) / 2)};
+  }
+
   std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
                                         DWORD style) {
     bool first = !primaryChosen_;
@@ -272,7 +283,11 @@ class X11Display final : public Display {
     Atom protocols[] = {connection_->DeleteWindow()};
     XSetWMProtocols(x, xid, protocols, 1);
     XSizeHints hints{};
-    hints.flags = PPosition | PSize;
+    // A place the user gave (-geometry) is one a window manager keeps.
+    hints.flags = (options_.windowPosition && options_.placement == Placement::Window
+                       ? USPosition
+                       : PPosition) |
+                  PSize;
     hints.x = screenOnRoot_.x + rect.left;
     hints.y = screenOnRoot_.y + rect.top;
     hints.width = rect.right - rect.left;
