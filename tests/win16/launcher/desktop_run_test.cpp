@@ -82,11 +82,11 @@ TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
     for (auto& [window, title] : client_->MappedTopLevelWindows()) preview = window;
     return preview != 0 && client_->CountPixels(preview, Whitish) > 0;
   }, 1s)) << Output();
-  int w = 0;
-  int h = 0;
-  client_->WindowSize(preview, &w, &h);
-  EXPECT_EQ(w, 320);
-  EXPECT_EQ(h, 200);
+  nightfog_test::Area area = client_->WindowArea(preview);
+  EXPECT_EQ(area.x, 15);
+  EXPECT_EQ(area.y, 25);
+  EXPECT_EQ(area.width, 320);
+  EXPECT_EQ(area.height, 200);
   ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(preview), "100", "100", "key",
                        "Escape"}));
   ExpectExitStatus(0);

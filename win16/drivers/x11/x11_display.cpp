@@ -56,6 +56,7 @@ class X11Display final : public Display {
       }
       case Placement::Window:
         screen_ = {options_.width, options_.height};
+        screenOnRoot_ = WindowPlace(x);
         break;
       case Placement::ForeignWindow: {
         foreign_ = options_.foreignWindow == DesktopRequest::kRootWindow
@@ -121,9 +122,14 @@ class X11Display final : public Display {
   }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND handle, const RECT& rect, LPCSTR caption,
-                                            DWORD style, DWORD) override {
+                                            DWORD style, DWORD exStyle) override {
     ownWindows_ = true;
     std::unique_ptr<X11Window> window = MakeWindow(handle, rect, caption, style);
+    // What other programs map or raise over it shows on the root window.
+    if ((exStyle & WS_EX_TOPMOST) != 0 && OverDesktop() && !keptOnTop_) {
+      keptOnTop_ = true;
+      XSelectInput(connection_->X(), connection_->Root(), SubstructureNotifyMask);
+    }
     return window;
   }
 
@@ -206,6 +212,16 @@ class X11Display final : public Display {
   // The saver full screen: every window of ours lies over the desktop, none managed.
   bool OverDesktop() const { return options_.placement == Placement::FullScreen && !dialogMode_; }
 
+  // Where the user asked, or the middle of the primary monitor.
+  POINT WindowPlace(::Display* x) const {
+    if (options_.windowPosition) {
+      return POINT{options_.windowPosition->first, options_.windowPosition->second};
+    }
+    const x11::Monitor primary = x11::QueryMonitors(x).front();
+    return POINT{static_cast<int16_t>(primary.x + std::max(0, primary.width - options_.width) / 2),
+                 static_cast<int16_t>(primary.y + std::max(0, primary.height - options_.height) / 2)};
+  }
+
   std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
                                         DWORD style) {
     bool first = !primaryChosen_;
@@ -272,7 +288,11 @@ class X11Display final : public Display {
     Atom protocols[] = {connection_->DeleteWindow()};
     XSetWMProtocols(x, xid, protocols, 1);
     XSizeHints hints{};
-    hints.flags = PPosition | PSize;
+    // A place the user gave (-geometry) is one a window manager keeps.
+    hints.flags = (options_.windowPosition && options_.placement == Placement::Window
+                       ? USPosition
+                       : PPosition) |
+                  PSize;
     hints.x = screenOnRoot_.x + rect.left;
     hints.y = screenOnRoot_.y + rect.top;
     hints.width = rect.right - rect.left;
@@ -391,6 +411,10 @@ class X11Display final : public Display {
 
   void Handle(XEvent& event) {
     if (text_.Filter(event)) return;
+    if (keptOnTop_ && event.xany.window == connection_->Root()) {
+      if (event.type == MapNotify || event.type == ConfigureNotify) KeepOnTop();
+      return;
+    }
     switch (event.type) {
       case Expose:
         Exposed(event.xexpose);
@@ -474,6 +498,35 @@ class X11Display final : public Display {
     queue_.push_back(resized);
   }
 
+  bool Ours(::Window xid) const {
+    return Find(xid) != nullptr || std::find(blanks_.begin(), blanks_.end(), xid) != blanks_.end();
+  }
+
+  // A topmost window of the saver stays over what other programs map or raise on the
+  // desktop: no window manager keeps override-redirect windows in order. Ours keep their
+  // order among themselves, so that the saver's dialogs stay over it, and once they are
+  // on top the restacking they cause asks for none.
+  void KeepOnTop() {
+    ::Display* x = connection_->X();
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, connection_->Root(), &root, &parent, &children, &count)) return;
+    std::vector<::Window> ours;  // bottom to top
+    bool otherAbove = false;
+    for (unsigned int i = 0; i < count; ++i) {
+      if (Ours(children[i])) {
+        ours.push_back(children[i]);
+      } else if (!ours.empty()) {
+        otherAbove = true;
+      }
+    }
+    if (children) XFree(children);
+    if (!otherAbove) return;
+    for (::Window xid : ours) XRaiseWindow(x, xid);
+  }
+
   void ForeignGone() {
     if (foreignGone_) return;
     foreignGone_ = true;
@@ -496,8 +549,7 @@ class X11Display final : public Display {
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(connection_->X(), &focus, &revert);
-    bool ours = Find(focus) != nullptr ||
-                std::find(blanks_.begin(), blanks_.end(), focus) != blanks_.end();
+    bool ours = Ours(focus);
     if (ours == focused_) return;
     focused_ = ours;
     queue_.push_back(InputEvent{ours ? InputKind::FocusGained : InputKind::FocusLost});
@@ -521,6 +573,7 @@ class X11Display final : public Display {
   const Surface* lastScreen_ = nullptr;
   bool ownWindows_ = false;
   bool dialogMode_ = false;
+  bool keptOnTop_ = false;  // a topmost saver window watches the root's children
 
   x11::TextInput text_;
   x11::InputTranslator translator_;

@@ -11,6 +11,7 @@
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/device.h"
 #include "win16/gdi/gdi.h"
+#include "win16/user/user.h"
 #include "win16/windows.h"
 #include "x_session.h"
 
@@ -69,6 +70,33 @@ void SlantedFrame(HDC dc) {
     Polyline(dc, zigzag, 5);
   });
   for (int i = 0; i < 40; ++i) SetPixel(dc, 7 * i, 5 * i, RGB(255, 255, 255));
+}
+
+// What the configuration dialog draws: a grey face, a label that wraps into a second
+// line its control cuts through, text on an opaque background, glyphs cut at the sides.
+void DialogText(HDC dc) {
+  HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
+  FillRect(dc, &kWhole, face);
+  DeleteObject(face);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  RECT label{20, 92, 116, 112};  // 48 x 10 dialog units
+  DrawText(dc, "Interval (\x1E" "T\x1F\xB6):", -1, &label, DT_WORDBREAK | DT_LEFT);
+  RECT cut{150, 30, 203, 40};
+  DrawText(dc, "Rolling Plane", -1, &cut, DT_LEFT);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(0, 0, 128));
+  SetTextColor(dc, RGB(255, 255, 255));
+  TextOut(dc, 40, 160, "Configer \xB7\xAC\xDD\xBE\xD9", 14);
+}
+
+// Another dialog's text over the same face: the clear before it must take every glyph.
+void OtherDialogText(HDC dc) {
+  HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
+  FillRect(dc, &kWhole, face);
+  DeleteObject(face);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 60, 60, "Use Object", 10);
 }
 
 class X11DisplayTest : public ::testing::Test {
@@ -172,6 +200,18 @@ TEST_F(X11DisplayTest, DrawsTheMemoryDriversPixels) {
   ASSERT_TRUE(ShowSaver());
   DrawOnWindow(AxisFrame);
   Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+TEST_F(X11DisplayTest, TextGivesTheMemoryDriversPixels) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(DialogText);
+  Surface expected = DrawInMemory(DialogText);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+  DrawOnWindow(OtherDialogText);  // its fill is sent as the erasing of the glyphs
+  expected = DrawInMemory(OtherDialogText);
   EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
       << Differences(expected) << " pixels differ";
 }
