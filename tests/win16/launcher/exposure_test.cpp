@@ -30,8 +30,8 @@ TEST_P(ExposureTest, WhatCoveredTheWindowIsRepaintedAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, ExposureTest,
-    ::testing::Values(Mode{"PreviewWindow", {"--window", "440x320", "/s"}, "nightfog"},
-                      Mode{"HackWindow", {"-window", "/s"}, "nightfog"},
+    ::testing::Values(Mode{"WindowOfItsOwn", {"-window", "/s"}, "nightfog"},
+                      Mode{"WindowWithGeometry", {"--window", "--geometry=440x320", "/s"}, "nightfog"},
                       Mode{"ConfigurationDialog", {"/c"}, "Configer Vesko"}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 

@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace win16::x11 {
@@ -28,16 +30,18 @@ int OnError(::Display* display, XErrorEvent* error) {
   if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "nightfog: X error: %s (request %d.%d)\n", text, error->request_code,
-               error->minor_code);
+  std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", program_invocation_short_name, text,
+               error->request_code, error->minor_code);
   return 0;
 }
 
 // When the X server goes away (the session ends), Xlib's default ends the process
 // through exit(), whose clean-up talks to the dead server again; end at once instead.
 int OnLostServer(::Display*) {
-  static const char kMessage[] = "nightfog: the display went away\n";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  static const char kMessage[] = ": the display went away\n";
+  const char* name = program_invocation_short_name;
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, name, std::strlen(name));
+  written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   _exit(kLostDisplayStatus);
 }
 

@@ -5,8 +5,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "win16/drivers/kit/cp932_text.h"
@@ -28,9 +30,14 @@ constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
                             PointerMotionMask | FocusChangeMask;
 constexpr long kOwnWindowMask = kInputMask | ExposureMask | StructureNotifyMask;
 constexpr long kForeignMask = ExposureMask | StructureNotifyMask;
-constexpr const char* kTitle = "nightfog";
-constexpr const char* kResourceName = "nightfog";
-constexpr const char* kResourceClass = "Nightfog";
+// A window without a caption of its own is titled, and classed for the window manager's
+// resources, after the program as it was called (class: with a capital, as X does).
+const char* ProgramName() { return program_invocation_short_name; }
+std::string ProgramClass() {
+  std::string name = ProgramName();
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
 
 RECT Rect(int x, int y, int width, int height) {
   return RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
@@ -152,7 +159,7 @@ class X11Display final : public Display {
 
   void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
     if (!primaryChosen_) {
-      FirstWindowShown(Rect(0, 0, screen_.x, screen_.y), kTitle, 0);
+      FirstWindowShown(Rect(0, 0, screen_.x, screen_.y), ProgramName(), 0);
     }
     lastScreen_ = &screen;
     for (const RECT& r : dirty) PutScreen(r);
@@ -237,7 +244,7 @@ class X11Display final : public Display {
       dialogMode_ = true;
     }
     std::string title = first && options_.placement == Placement::Window
-                            ? std::string(kTitle)
+                            ? std::string(ProgramName())
                             : Utf8FromCp932(caption ? caption : "");
     bool black = first && !dialogMode_;
     ::Window xid = CreateXWindow(rect, OverDesktop(), black, title);
@@ -283,7 +290,8 @@ class X11Display final : public Display {
     XChangeProperty(x, xid, connection_->WindowName(), connection_->Utf8String(), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
-    XClassHint classHint{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
+    std::string resourceClass = ProgramClass();
+    XClassHint classHint{const_cast<char*>(ProgramName()), resourceClass.data()};
     XSetClassHint(x, xid, &classHint);
     Atom protocols[] = {connection_->DeleteWindow()};
     XSetWMProtocols(x, xid, protocols, 1);
