@@ -13,6 +13,7 @@
 #include "win16/gdi/gdi.h"
 #include "win16/user/user.h"
 #include "win16/windows.h"
+#include "tests/win16/drivers/x11/x11_screen_fixture.h"
 #include "x_session.h"
 
 namespace win16 {
@@ -24,9 +25,6 @@ using nightfog_test::XClient;
 using nightfog_test::XvfbServer;
 using namespace std::chrono_literals;
 
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 240;
-constexpr RECT kWhole{0, 0, kScreenWidth, kScreenHeight};
 constexpr HWND kSaver = static_cast<HWND>(0x1234);  // any handle: the display only hands it back
 
 using Drawing = std::function<void(HDC)>;
@@ -99,25 +97,13 @@ void OtherDialogText(HDC dc) {
   TextOut(dc, 60, 60, "Use Object", 10);
 }
 
-class X11DisplayTest : public ::testing::Test {
+class X11DisplayTest : public X11ScreenTest {
  protected:
   void SetUp() override {
-    std::string error;
-    server_ = XvfbServer::Start(kScreenWidth, kScreenHeight, &error);
-    ASSERT_TRUE(server_) << error;
-    setenv("DISPLAY", server_->Name().c_str(), 1);
-    client_ = std::make_unique<XClient>(server_->Name());
-    ASSERT_TRUE(client_->Connected());
-    display_ = OpenX11Display(DesktopRequest{}, &error);
-    ASSERT_TRUE(display_) << error;
+    X11ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    Open();
     ASSERT_TRUE(display_->ShowsWindowsItself());
-  }
-
-  void TearDown() override {
-    window_.reset();
-    display_.reset();
-    client_.reset();
-    server_.reset();
   }
 
   // The saver's window, shown; true once the server reported it exposed.
@@ -190,10 +176,6 @@ class X11DisplayTest : public ::testing::Test {
     return differences;
   }
 
-  std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<XClient> client_;
-  std::unique_ptr<Display> display_;
-  std::unique_ptr<DisplayWindow> window_;
 };
 
 TEST_F(X11DisplayTest, DrawsTheMemoryDriversPixels) {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "win16/drivers/kit/frame_rate_overlay.h"
-#include "win16/drivers/x11/x11_display.h"
+#include "tests/win16/drivers/x11/x11_screen_fixture.h"
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/windows.h"
@@ -21,39 +21,12 @@ namespace {
 
 using nightfog_test::Rgb;
 using nightfog_test::WaitUntil;
-using nightfog_test::XClient;
-using nightfog_test::XvfbServer;
 using namespace std::chrono_literals;
 
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 240;
-constexpr RECT kWhole{0, 0, kScreenWidth, kScreenHeight};
 constexpr HWND kMainWindow = static_cast<HWND>(0x1234);  // the display only hands it back
 
-class DesktopTimingTest : public ::testing::Test {
+class DesktopTimingTest : public X11ScreenTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    server_ = XvfbServer::Start(kScreenWidth, kScreenHeight, &error);
-    ASSERT_TRUE(server_) << error;
-    setenv("DISPLAY", server_->Name().c_str(), 1);
-    client_ = std::make_unique<XClient>(server_->Name());
-    ASSERT_TRUE(client_->Connected());
-  }
-
-  void TearDown() override {
-    window_.reset();
-    display_.reset();
-    client_.reset();
-    server_.reset();
-  }
-
-  void Open(const DesktopRequest& request = {}) {
-    std::string error;
-    display_ = OpenX11Display(request, &error);
-    ASSERT_TRUE(display_) << error;
-  }
-
   // Waits (handling nothing) until the deadline.
   void WaitUntilMs(uint32_t deadline) {
     InputEvent ignored;
@@ -71,10 +44,6 @@ class DesktopTimingTest : public ::testing::Test {
     display_->Flush();
   }
 
-  std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<XClient> client_;
-  std::unique_ptr<Display> display_;
-  std::unique_ptr<DisplayWindow> window_;
 };
 
 TEST_F(DesktopTimingTest, WaitsKeepTheirDeadlinesWithoutDrift) {
