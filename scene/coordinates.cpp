@@ -101,7 +101,11 @@ CCoordinates* CCoordinates::RemoveHead() {
   if (!taken) return nullptr;
   firstChild = taken->nextSibling;
   taken->parent = nullptr;
-  if (firstChild) firstChild->previousSibling = nullptr;
+  if (firstChild) {
+    firstChild->previousSibling = nullptr;
+  } else {
+    lastChild = nullptr;  // it was the only child
+  }
   taken->nextSibling = nullptr;
   return taken;
 }
@@ -111,7 +115,11 @@ CCoordinates* CCoordinates::RemoveTail() {
   if (!taken) return nullptr;
   lastChild = taken->previousSibling;
   taken->parent = nullptr;
-  if (lastChild) lastChild->nextSibling = nullptr;
+  if (lastChild) {
+    lastChild->nextSibling = nullptr;
+  } else {
+    firstChild = nullptr;  // it was the only child
+  }
   taken->previousSibling = nullptr;
   return taken;
 }

@@ -60,7 +60,9 @@ BOOL IsTypedPasswordRight(HWND dialog) {
   GetPrivateProfileString(passwordSection, passwordKey, "", stored, kPasswordBufferSize,
                           settingsFile);
   ScramblePassword(typed);
-  return lstrcmpi(stored, typed) == 0;
+  // Both sides were scrambled from upper case, so only an exact match is the password:
+  // ignoring case here would let through other texts whose scrambled forms differ by case.
+  return lstrcmp(stored, typed) == 0;
 }
 
 void ShowWrongPasswordNotice(HWND dialog) {

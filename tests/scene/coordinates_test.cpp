@@ -128,6 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
                     DetachCase{"LastOfThree", 3, 2, {"a", "b"}}),
     [](const testing::TestParamInfo<DetachCase>& info) { return info.param.name; });
 
+// Taking the only child from either end leaves an empty list, so that a child added
+// next is both ends and nothing points at the node taken.
+TEST(Coordinates, RemovingTheOnlyChildFromEitherEndEmptiesTheList) {
+  using Remove = CCoordinates* (CCoordinates::*)();
+  for (Remove remove : {&CCoordinates::RemoveHead, &CCoordinates::RemoveTail}) {
+    CCoordinates parent;
+    CCoordinates* only = Named("only");
+    parent.AddTail(only);
+    std::unique_ptr<CCoordinates> taken((parent.*remove)());
+    EXPECT_EQ(taken.get(), only);
+    EXPECT_EQ(parent.GetFirstChild(), nullptr);
+    EXPECT_EQ(parent.GetLastChild(), nullptr);
+    CCoordinates* next = Named("next");
+    parent.AddTail(next);
+    parent.AddHead(Named("head"));
+    EXPECT_EQ(Children(parent), (std::vector<std::string>{"head", "next"}));
+    EXPECT_EQ(parent.GetLastChild(), next);
+    EXPECT_EQ(next->GetNextSibling(), nullptr);
+  }
+}
+
 TEST(Coordinates, NamesKeepAtMostNineteenCharacters) {
   CCoordinates node;
   node.SetName("Come On CShapePoint");

@@ -65,6 +65,11 @@ std::string StoredPassword(const std::string& scrambled) {
 const std::string kProtectedWithoutPassword = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
 const std::string kProtected = kProtectedWithoutPassword + StoredPassword("9j/l>{");
 // "ABCDEFGHIJKLMNOPQRST", the longest password the writer takes.
+// "PASSWORD", "@" and "!@": texts that scramble to the same letters in another case
+// ("`" to "K", "C(" to "ih") are not the password.
+const std::string kProtectedByPassword = kProtectedWithoutPassword + StoredPassword("I39XhfM9");
+const std::string kProtectedByAt = kProtectedWithoutPassword + StoredPassword("k");
+const std::string kProtectedByBangAt = kProtectedWithoutPassword + StoredPassword("iH");
 const std::string kProtectedByTwenty =
     kProtectedWithoutPassword + StoredPassword("ABCDEFGOUJKLMNUPQl>m");
 
@@ -105,6 +110,16 @@ TEST(Dismissal, PasswordGate) {
       {{"nineteen of the twenty",
         "1000 key F2\n1100 type abcdefghijklmnopqrs\n1200 key RETURN\n1300 key RETURN\n", false},
        &kProtectedByTwenty},
+      {{"PASSWORD in lower case", "1000 key F2\n1100 type password\n1200 key RETURN\n", true},
+       &kProtectedByPassword},
+      {{"!@", "1000 key F2\n1100 type !@\n1200 key RETURN\n", true}, &kProtectedByBangAt},
+      {{"C( scrambles to !@'s letters in another case",
+        "1000 key F2\n1100 type C(\n1200 key RETURN\n1300 key RETURN\n", false},
+       &kProtectedByBangAt},
+      {{"@", "1000 key F2\n1100 type @\n1200 key RETURN\n", true}, &kProtectedByAt},
+      {{"` scrambles to @'s letter in another case",
+        "1000 key F2\n1100 type `\n1200 key RETURN\n1300 key RETURN\n", false},
+       &kProtectedByAt},
       {{"empty stored password, empty entry", "1000 key F2\n1200 key RETURN\n", true},
        &kProtectedWithoutPassword},
       {{"empty stored password, something typed",

@@ -1,6 +1,7 @@
 #include "tests/shell/nightfog_process.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,6 +52,18 @@ std::string Program(const Sandbox& sandbox, const RunOptions& options) {
   return copy;
 }
 
+// A run as another user reaches the sandbox through a descriptor it inherits: the
+// folders above the sandbox may be private to the test's user (a private TMPDIR).
+constexpr int kSandboxFd = 10;
+const std::string kInheritedSandbox = "/proc/self/fd/" + std::to_string(kSandboxFd);
+
+std::string AsSeenByTheRun(const Sandbox& sandbox, const RunOptions& options, std::string word) {
+  if (options.user && word.starts_with(sandbox.Root())) {
+    word = kInheritedSandbox + word.substr(sandbox.Root().size());
+  }
+  return word;
+}
+
 std::vector<std::string> Arguments(const Sandbox& sandbox, const RunOptions& options) {
   std::vector<std::string> args = {Program(sandbox, options), "--headless", "--windir",
                                    sandbox.WindowsDirectory()};
@@ -64,11 +77,13 @@ std::vector<std::string> Arguments(const Sandbox& sandbox, const RunOptions& opt
   if (!options.snapshot.empty()) args.insert(args.end(), {"--snapshot", options.snapshot});
   args.insert(args.end(), options.launcherOptions.begin(), options.launcherOptions.end());
   for (const std::string& word : Words(options.commandLine)) args.push_back(word);
+  for (std::string& word : args) word = AsSeenByTheRun(sandbox, options, word);
   return args;
 }
 
 struct Limits {
   std::optional<uid_t> user;
+  std::string sandbox = "";  // handed to a run as another user as kSandboxFd
   std::optional<size_t> memory;
   std::optional<size_t> fileSize;
 };
@@ -80,7 +95,13 @@ struct Limits {
   if (outFd < 0 || errFd < 0) ::_exit(127);
   ::dup2(outFd, STDOUT_FILENO);
   ::dup2(errFd, STDERR_FILENO);
-  if (limits.user && (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0)) ::_exit(126);
+  if (limits.user) {
+    int sandboxFd = ::open(limits.sandbox.c_str(), O_RDONLY | O_DIRECTORY);
+    if (sandboxFd < 0 || ::dup2(sandboxFd, kSandboxFd) != kSandboxFd) ::_exit(126);
+    if (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0) ::_exit(126);
+    // Changing user makes /proc/self root's; the run must reach its own descriptors.
+    if (::prctl(PR_SET_DUMPABLE, 1) != 0) ::_exit(126);
+  }
   if (limits.memory) {
     rlimit limit{*limits.memory, *limits.memory};
     if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
@@ -175,7 +196,7 @@ pid_t StartNightfog(const Sandbox& sandbox, const RunOptions& options) {
   pid_t pid = ::fork();
   if (pid == 0) {
     Exec(args, OutputPath(sandbox, options, "out.txt"), OutputPath(sandbox, options, "err.txt"),
-         {options.user, options.memoryLimit, options.fileSizeLimit});
+         {options.user, sandbox.Root(), options.memoryLimit, options.fileSizeLimit});
   }
   return pid;
 }
@@ -203,7 +224,7 @@ RunResult RunSceneToolProcess(const std::vector<std::string>& arguments,
   pid_t pid = ::fork();
   if (pid == 0) {
     Exec(args, sandbox.Root() + "/out.txt", sandbox.Root() + "/err.txt",
-         {std::nullopt, std::nullopt, fileSizeLimit});
+         {std::nullopt, "", std::nullopt, fileSizeLimit});
   }
   Ending ending = Wait(pid);
   RunResult result;

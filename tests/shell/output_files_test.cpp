@@ -1,6 +1,7 @@
 // The files a run writes for the user: written in full or reported with status 4, and
 // nothing that stood at their path before is ever removed or replaced by a failure.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -84,6 +85,72 @@ TEST(OutputFiles, SnapshotWritesDevicesAndFifosInPlaceAndNeverRemovesThem) {
   EXPECT_TRUE(std::filesystem::is_character_file(full)) << "the device node is gone";
 }
 
+// In a sticky folder anyone may write to (as /tmp is), a link that another user owns is
+// not followed, and another user's FIFO is not written: root's snapshot would otherwise
+// replace any file, create one anywhere, or stall, at that user's choice. The same links
+// owned by this process's user are followed.
+TEST(OutputFiles, SnapshotNeverFollowsAnotherUsersLinkInASharedStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  struct LinkCase {
+    const char* name;
+    bool dangling;
+    bool othersLink;
+  };
+  const LinkCase kCases[] = {
+      {"another user's link to a file", false, true},
+      {"another user's dangling link", true, true},
+      {"its own link to a file", false, false},
+      {"its own dangling link", true, false},
+  };
+  for (const LinkCase& c : kCases) {
+    Sandbox sandbox;
+    const std::string shared = sandbox.Root() + "/shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string victim = sandbox.Root() + "/victim";
+    if (!c.dangling) std::ofstream(victim) << "the victim's own bytes";
+    const std::string link = shared + "/out.png";
+    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+    if (c.othersLink) {
+      ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+
+    RunResult run = Snapshot(sandbox, link);
+    if (c.othersLink) {
+      EXPECT_EQ(run.status, kOutputFailedStatus) << c.name << "\n" << run.errorOutput;
+      EXPECT_NE(run.errorOutput.find("cannot write the snapshot " + link), std::string::npos)
+          << c.name << "\n" << run.errorOutput;
+      EXPECT_EQ(std::filesystem::exists(victim), !c.dangling) << c.name;
+      if (!c.dangling) {
+        EXPECT_EQ(ReadFile(victim), "the victim's own bytes") << c.name;
+      }
+    } else {
+      EXPECT_EQ(run.status, kSaverStatus) << c.name << "\n" << run.errorOutput;
+      EXPECT_EQ(ReadFile(victim).substr(0, 8), kPngSignature) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+  }
+
+  // Another user's FIFO there: opened for reading and writing by the test, so that a
+  // write would neither block nor go unseen.
+  Sandbox sandbox;
+  const std::string shared = sandbox.Root() + "/shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string fifo = shared + "/pipe.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(fifo.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  RunResult run = Snapshot(sandbox, fifo);
+  EXPECT_EQ(run.status, kOutputFailedStatus) << run.errorOutput;
+  char byte;
+  EXPECT_EQ(::read(held, &byte, 1), -1) << "the snapshot was written into the FIFO";
+  ::close(held);
+}
+
 TEST(OutputFiles, OutputThatCannotBeWrittenInFullEndsWithStatusFour) {
   struct Case {
     const char* option;
@@ -96,6 +163,15 @@ TEST(OutputFiles, OutputThatCannotBeWrittenInFullEndsWithStatusFour) {
                                           .launcherOptions = {c.option, "/dev/full"}});
     EXPECT_EQ(run.status, kOutputFailedStatus) << c.option << "\n" << run.errorOutput;
     EXPECT_NE(run.errorOutput.find(c.expected), std::string::npos) << run.errorOutput;
+  }
+  // One that cannot even be created ends the same way, before the run.
+  for (const char* option : {"--trace", "--gif", "--snapshot"}) {
+    Sandbox sandbox;
+    const std::string nowhere = sandbox.Root() + "/no such folder/out";
+    RunResult run = RunNightfog(sandbox, {.commandLine = "/s", .frames = 3, .trace = false,
+                                          .launcherOptions = {option, nowhere}});
+    EXPECT_EQ(run.status, kOutputFailedStatus) << option << "\n" << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find(nowhere), std::string::npos) << option << "\n" << run.errorOutput;
   }
   RunResult scene = RunSceneToolProcess({"--frames", "1000"}, kSmallFileLimit);
   EXPECT_EQ(scene.status, kOutputFailedStatus) << scene.errorOutput;

@@ -19,11 +19,21 @@ bool outputFailed = false;
 
 std::string Reason() { return std::strerror(errno); }
 
-bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* why) {
+// What stands at the path, opened as the kernel follows it, and what the write resolved
+// must be one and the same file; the kernel's own link protections apply to this open.
+bool WriteInPlace(const std::string& path, const struct stat& resolved, std::string_view bytes,
+                  std::string* why) {
   // No O_CREAT, no O_TRUNC: what stands there is only written to.
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *why = Reason();
+    return false;
+  }
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || opened.st_dev != resolved.st_dev ||
+      opened.st_ino != resolved.st_ino) {
+    *why = "it changed while it was opened";
+    ::close(fd);
     return false;
   }
   const char* p = bytes.data();
@@ -46,17 +56,41 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* 
   return true;
 }
 
+// The file to be replaced is the one the kernel reaches through the path, with its own
+// protections: a link it refuses to follow is not followed here either.
+bool KernelReachesTheSameFile(const std::string& path, const struct stat& resolved,
+                              std::string* why) {
+  int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) {
+    *why = Reason();
+    return false;
+  }
+  struct stat reached;
+  bool same = ::fstat(fd, &reached) == 0 && reached.st_dev == resolved.st_dev &&
+              reached.st_ino == resolved.st_ino;
+  ::close(fd);
+  if (!same) *why = "it changed while it was looked at";
+  return same;
+}
+
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* why) {
   const std::string target = WriteTarget(path);
+  if (target.empty()) {
+    *why = "another user's link or file in a folder anyone may write to is not followed";
+    return false;
+  }
   struct stat info;
   if (::stat(target.c_str(), &info) == 0) {
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
-      return WriteInPlace(target, bytes, why);
+      return WriteInPlace(path, info, bytes, why);
     }
     if (!S_ISREG(info.st_mode)) {
       *why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+      return false;
+    }
+    if (!KernelReachesTheSameFile(path, info, why)) {
       return false;
     }
   } else if (errno != ENOENT) {

@@ -38,7 +38,13 @@ void ProfileCache::Load() {
   FileBytes contents = ReadFileBytes(path_);
   status_ = contents.status;
   identity_ = contents.identity;
-  document_.emplace(status_ == ReadStatus::Ok ? std::move(contents.bytes) : std::string());
+  if (status_ == ReadStatus::Ok) {
+    lastKnown_[path_] = contents.bytes;
+    document_.emplace(std::move(contents.bytes));
+  } else {
+    auto known = lastKnown_.find(path_);
+    document_.emplace(known != lastKnown_.end() ? known->second : std::string());
+  }
   dirty_ = false;
   for (const ProfileChange& change : changes_) {
     dirty_ = change.ApplyTo(*document_) || dirty_;
@@ -98,7 +104,12 @@ bool ProfileCache::WriteBack() {
   if (!dirty_) {
     return true;
   }
-  return ReplaceFileAtomically(target, document_->Bytes(), &identity_);
+  std::string bytes = document_->Bytes();
+  if (!ReplaceFileAtomically(target, bytes, &identity_)) {
+    return false;
+  }
+  lastKnown_[path_] = std::move(bytes);
+  return true;
 }
 
 bool ProfileCache::Flush() {

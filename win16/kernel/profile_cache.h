@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class ProfileCache {
   ReadStatus status_ = ReadStatus::Missing;
   FileIdentity identity_;
   std::optional<IniDocument> document_;
+  // The bytes of each file as last read or written by this process: a file that could be
+  // read once keeps them for the run when it can no longer be read (moved away, replaced
+  // by a folder, made unreadable), so that no setting silently falls back to its default.
+  std::map<std::string, std::string> lastKnown_;
   std::vector<ProfileChange> changes_;  // since the document was last written back
   bool dirty_ = false;                  // the changes make a difference to the document
   Clock::time_point lastUse_;

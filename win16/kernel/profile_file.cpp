@@ -1,16 +1,20 @@
 #include "win16/kernel/profile_file.h"
 
+#include "win16/kernel/private_folder.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -143,6 +147,44 @@ bool MayWriteIn(const std::string& folder) {
          ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+// The extended attributes of the file being replaced, its access control list among them,
+// set on its replacement; an access list that the folder's default gave the replacement
+// is taken away when the old file had none, so that no user gains a right.
+bool CopyExtendedAttributes(const std::string& from, int to) {
+  constexpr char kAccessList[] = "system.posix_acl_access";
+  ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+  if (size < 0) {
+    return errno == ENOTSUP;
+  }
+  std::string names(static_cast<size_t>(size), '\0');
+  size = ::listxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) {
+    return false;
+  }
+  names.resize(static_cast<size_t>(size));
+  bool hadAccessList = false;
+  for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    hadAccessList = hadAccessList || std::strcmp(name, kAccessList) == 0;
+    ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) {
+      return false;
+    }
+    std::string value(static_cast<size_t>(length), '\0');
+    length = ::getxattr(from.c_str(), name, value.data(), value.size());
+    if (length < 0 || ::fsetxattr(to, name, value.data(), static_cast<size_t>(length), 0) != 0) {
+      // Names only the system may set (a security label it gives every file) are its own.
+      if (std::strncmp(name, "security.", 9) == 0 && errno == EPERM) continue;
+      return false;
+    }
+  }
+  if (!hadAccessList && ::fremovexattr(to, kAccessList) != 0 && errno != ENODATA &&
+      errno != ENOTSUP) {
+    return false;
+  }
+  return true;
+}
+
 void SyncFolder(const std::string& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) {
@@ -219,11 +261,30 @@ bool MakeDirectories(const std::string& path) {
   return ::mkdir(path.c_str(), kNewFolderMode) == 0 || errno == EEXIST;
 }
 
+bool IsTrustedIn(const std::string& folder, uid_t owner) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) {
+    return false;
+  }
+  const bool sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return !sharedSticky || owner == ::geteuid() || owner == info.st_uid;
+}
+
 std::string WriteTarget(const std::string& path) {
   std::string target = path;
   for (int hop = 0; hop < kLinkHops; ++hop) {
     struct stat info;
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    if (::lstat(target.c_str(), &info) != 0) {
+      return target;
+    }
+    // What the kernel refuses to follow or to open for writing in a folder where anyone
+    // may make entries, whatever its own switches say: another user's link or file there
+    // would aim this process's write (perhaps root's) at a file of the other user's
+    // choosing, or at a FIFO that stalls it.
+    if (!IsTrustedIn(FolderOf(target), info.st_uid)) {
+      return std::string();
+    }
+    if (!S_ISLNK(info.st_mode)) {
       return target;
     }
     char link[PATH_MAX];
@@ -238,6 +299,9 @@ std::string WriteTarget(const std::string& path) {
 }
 
 bool CanReplace(const std::string& target) {
+  if (target.empty()) {
+    return false;
+  }
   struct stat info;
   if (::stat(target.c_str(), &info) == 0) {
     return S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
@@ -276,7 +340,7 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
     if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
       (void)!::fchown(fd.get(), existing.st_uid, existing.st_gid);
     }
-    ok = ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
+    ok = ::fchmod(fd.get(), existing.st_mode & 07777) == 0 && CopyExtendedAttributes(target, fd.get());
   }
   ok = ok && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (ok && anonymous) {
@@ -298,21 +362,48 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
   return true;
 }
 
-FolderLock::FolderLock(const std::string& folder)
-    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd_ < 0) {
-    return;  // a folder that cannot be opened cannot be locked; the write goes on
+FolderLock::FolderLock(const std::string& folder) : fd_(-1) {
+  int privateFolder = OpenPrivateFolder();
+  if (privateFolder < 0) {
+    return;  // nowhere to keep a lock that only this user can take; the write goes on
   }
+  name_ = "folder." + FolderKey(folder) + ".lock";
   const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0 &&
-         (errno == EWOULDBLOCK || errno == EINTR) && std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
+    bool taken = false;
+    fd_ = LockFileIn(privateFolder, name_, true, &taken);
+    if (fd_ >= 0) {
+      // The holder before removes the name as it lets go: a lock on a file that no
+      // longer has the name is no lock, so take the one the name has now.
+      struct stat held;
+      struct stat named;
+      if (::fstat(fd_, &held) == 0 &&
+          ::fstatat(privateFolder, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        break;
+      }
+      ::close(fd_);
+      fd_ = -1;
+      continue;
+    }
+    if (!taken || std::chrono::steady_clock::now() >= deadline) {
+      break;  // only the user's own processes can hold it; one that hangs is not waited on
+    }
     std::this_thread::sleep_for(kLockPoll);
+  }
+  if (fd_ >= 0) {
+    folderFd_ = privateFolder;
+  } else {
+    ::close(privateFolder);
   }
 }
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) {
+    // Removed while still held, so that no lock file is left for each folder ever written.
+    ::unlinkat(folderFd_, name_.c_str(), 0);
     ::close(fd_);  // closing drops the lock
+    ::close(folderFd_);
   }
 }
 

@@ -40,8 +40,13 @@ FileBytes ReadFileBytes(const std::string& path);
 bool MakeDirectories(const std::string& path);
 
 // The file a write through path changes: a symbolic link is followed, also when what it
-// names does not exist yet.
+// names does not exist yet. Empty when the way there passes a link, or ends at a file,
+// that another user owns in a sticky folder anyone may write to (unless that user owns
+// the folder too), as the kernel's link protections refuse: such a path is not written.
 std::string WriteTarget(const std::string& path);
+
+// Whether an entry owned by owner in folder may be followed or written through.
+bool IsTrustedIn(const std::string& folder, uid_t owner);
 
 // Whether a write could replace (or create) the file, without touching anything. A file
 // without any write bit is read-only for every user, as the read-only attribute is.
@@ -55,8 +60,9 @@ bool CanReplace(const std::string& target);
 bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
                            FileIdentity* written = nullptr);
 
-// Holds an advisory lock on a folder while it lives, so that the read-modify-write of a
-// file in it by two processes happens one after the other.
+// Holds a lock for a folder while it lives, so that the read-modify-write of a file in it
+// by two processes of the user happens one after the other. The lock is a file in the
+// user's private folder, which no other user can open, hold or fake.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder);
@@ -66,6 +72,8 @@ class FolderLock {
 
  private:
   int fd_;
+  int folderFd_ = -1;
+  std::string name_;
 };
 
 std::string FolderOf(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include "win16/display/recording_display.h"
 #include "win16/display/termination_signals.h"
+#include "win16/kernel/output_file.h"
 #include "win16/drivers/driver_module.h"
 #include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/launch_options.h"
@@ -129,7 +130,16 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
 std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
                                        const DesktopOptions& desktop, std::string* error) {
   if (desktop.gifPath.empty()) return display;
-  return RecordingDisplay::Wrap(std::move(display), desktop.gifPath, error);
+  std::string why;
+  std::unique_ptr<Display> recording = RecordingDisplay::Wrap(std::move(display), desktop.gifPath, &why);
+  if (recording == nullptr) {
+    // An output that cannot be made ends the run as one that cannot be finished does.
+    const std::string named = "cannot write " + desktop.gifPath + ": ";
+    ReportOutputFailure("the recording", desktop.gifPath,
+                        why.compare(0, named.size(), named) == 0 ? why.substr(named.size()) : why);
+    *error = why;
+  }
+  return recording;
 }
 
 void FinishDesktopRun(const DesktopOptions& desktop) {

@@ -78,6 +78,7 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   std::unique_ptr<win16::Display> display =
       win16::launcher::OpenDisplay(options, HeadlessHint(program), &error);
   if (display == nullptr) {
+    if (win16::AnyOutputFailed()) return win16::launcher::kOutputFailedStatus;  // already said
     Complain(error);
     return kUsageStatus;
   }
@@ -93,8 +94,8 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   win16::ReportOversizeWritesAsErrors();
   win16::launcher::TraceOutput trace;
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, mainClass, &error)) {
-    Complain(error);
-    return kUsageStatus;
+    win16::ReportOutputFailure("the trace", options.tracePath, error);
+    return win16::launcher::kOutputFailedStatus;
   }
 
   win16::launcher::SnapshotOutput snapshot(options.snapshotPath);

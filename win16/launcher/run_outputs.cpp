@@ -15,7 +15,7 @@ bool TraceOutput::Open(const std::string& path, LPCSTR traceClass, std::string* 
   traceClass_ = traceClass;
   file_.reset(std::fopen(path.c_str(), "w"));
   if (file_ == nullptr) {
-    *error = "cannot write the trace " + path + ": " + std::strerror(errno);
+    *error = std::strerror(errno);
     return false;
   }
   trace_ = std::make_unique<FileTrace>(file_.get());

@@ -16,7 +16,7 @@ constexpr int kOutputFailedStatus = 4;
 
 class TraceOutput {
  public:
-  // Traces the windows of traceClass to path; false, with the message in *error, when
+  // Traces the windows of traceClass to path; false, with the reason in *error, when
   // the file cannot be opened.
   bool Open(const std::string& path, LPCSTR traceClass, std::string* error);
   // Flushes and closes the file, reporting a write that failed.

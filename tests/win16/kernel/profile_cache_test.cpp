@@ -136,6 +136,42 @@ TEST_F(ProfileCacheTest, WriteBackWaitsForTheFoldersLock) {
   ::close(ready[1]);
 }
 
+// A file read once keeps what it held for the rest of the run when it can no longer be
+// read, however it went: a setting never falls back to its default behind the user's back.
+TEST_F(ProfileCacheTest, AFileReadOnceKeepsItsContentsWhenItCanNoLongerBeRead) {
+  struct LossCase {
+    const char* name;
+    void (*lose)(const std::string& path);
+  };
+  const LossCase kCases[] = {
+      {"moved away", [](const std::string& path) { std::filesystem::rename(path, path + ".old"); }},
+      {"replaced by a folder",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       }},
+      {"made unreadable",
+       [](const std::string& path) {
+         // Root reads it anyway; the case then shows that nothing else changed.
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       }},
+  };
+  for (const LossCase& c : kCases) {
+    std::error_code ignored;
+    std::filesystem::remove_all(ini(), ignored);
+    std::filesystem::remove_all(ini() + ".old", ignored);
+    WriteBytes(ini(), "[ScreenSaver.Vesko]\r\nSpeed=50\r\nStars=3\r\n");
+    EXPECT_EQ(FlushCache(), TRUE);
+    EXPECT_EQ(ReadInt("Stars"), 3u) << c.name;
+    c.lose(ini());
+    EXPECT_EQ(FlushCache(), TRUE) << c.name;  // the next read goes to the disk
+    EXPECT_EQ(ReadInt("Stars"), 3u) << c.name;
+    std::this_thread::sleep_for(kPastTheDelay);
+    EXPECT_EQ(ReadInt("Speed"), 50u) << c.name;
+    std::filesystem::permissions(ini(), std::filesystem::perms::owner_all, ignored);
+  }
+}
+
 TEST_F(ProfileCacheTest, TemporariesOfEndedWritersAreRemoved) {
   pid_t ended = ::fork();
   if (ended == 0) ::_exit(0);

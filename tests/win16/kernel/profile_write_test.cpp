@@ -1,9 +1,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,71 @@ TEST_F(ProfileWrite, KeepsPermissionBitsAndSymbolicLinks) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   auto names = NamesIn(windir.path());
   EXPECT_EQ(names.size(), 2u) << "a temporary file was left behind";
+}
+
+// The output of a command, and whether it succeeded.
+std::optional<std::string> CommandOutput(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string output;
+  char chunk[256];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+  return ::pclose(pipe) == 0 ? std::optional<std::string>(output) : std::nullopt;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// A save replaces the file: its access list, its extended attributes and its permission
+// bits go to the new file as they were, and a default list of the folder gives the new
+// file no right the old one did not have.
+TEST_F(ProfileWrite, KeepsAccessListsAndExtendedAttributesAndNeverWidensRights) {
+  struct AclCase {
+    const char* name;
+    const char* fileAcl;    // setfacl -m on the file; none when null
+    const char* folderAcl;  // setfacl -d -m on the folder; none when null
+    mode_t mode;
+  };
+  const AclCase kCases[] = {
+      {"a named user reads, the mask narrower than the group", "u:nobody:rw,g::rw,m::r", nullptr,
+       0600},
+      {"no list on the file, a wide default on the folder", nullptr, "u:nobody:rwx,g::rwx,o::rwx",
+       0600},
+      {"both", "u:nobody:r", "u:nobody:rwx,o::rw", 0640},
+  };
+  for (const AclCase& c : kCases) {
+    std::error_code ignored;
+    (void)CommandOutput("setfacl -b -k " + Quoted(windir.path()));
+    WriteBytes(ini(), fixture);
+    ASSERT_EQ(::chmod(ini().c_str(), c.mode), 0);
+    if (c.fileAcl && !CommandOutput("setfacl -m " + std::string(c.fileAcl) + " " + Quoted(ini()))) {
+      GTEST_SKIP() << "the file system here keeps no access lists";
+    }
+    if (c.folderAcl &&
+        !CommandOutput("setfacl -d -m " + std::string(c.folderAcl) + " " + Quoted(windir.path()))) {
+      GTEST_SKIP() << "the file system here keeps no access lists";
+    }
+    const bool attributes = ::setxattr(ini().c_str(), "user.note", "kept", 4, 0) == 0;
+    const std::optional<std::string> before = CommandOutput("getfacl -p " + Quoted(ini()));
+    ASSERT_TRUE(before) << c.name;
+    struct stat old;
+    ASSERT_EQ(::stat(ini().c_str(), &old), 0);
+
+    ASSERT_EQ(WritePrivateProfileString("ScreenSaver.Vesko", "Speed", "61", "control.ini"), TRUE);
+    ASSERT_EQ(WritePrivateProfileString(nullptr, nullptr, nullptr, "control.ini"), TRUE);
+
+    EXPECT_EQ(OnDisk(ini()), ReplaceOnce(fixture, "Speed=50", "Speed=61")) << c.name;
+    struct stat now;
+    ASSERT_EQ(::stat(ini().c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, old.st_ino) << c.name << ": the save was not a replace";
+    EXPECT_EQ(now.st_mode & 07777, old.st_mode & 07777) << c.name;
+    EXPECT_EQ(CommandOutput("getfacl -p " + Quoted(ini())), before) << c.name;
+    if (attributes) {
+      char value[16] = {};
+      EXPECT_EQ(::getxattr(ini().c_str(), "user.note", value, sizeof value), 4) << c.name;
+      EXPECT_STREQ(value, "kept") << c.name;
+    }
+  }
+  (void)CommandOutput("setfacl -b -k " + Quoted(windir.path()));
 }
 
 // Names whose double-byte characters end in the byte of ']' (ゾ 83 5D, ‐ 81 5D) or of '['.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,7 +66,7 @@ class XScreenSaverSession : public ::testing::Test {
   // and its display drivers are copied there, so that the unprivileged user can run it
   // wherever the build is.
   void MakeHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-xss-XXXXXX").string();
+    std::string pattern = (ReachableTemporaryFolder() / "nightfog-xss-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
     home_ = pattern;
     hack_ = home_ + "/nightfog";
@@ -107,9 +108,23 @@ class XScreenSaverSession : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return RunAsUser({kCommand, "-time"}); }, 10s)) << Log();
   }
 
+  // The temporary folder when every user may pass through it to the daemon's home (which
+  // runs as another user), else the system's shared one.
+  static std::filesystem::path ReachableTemporaryFolder() {
+    std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (std::filesystem::path up = folder; !up.empty(); up = up.parent_path()) {
+      struct stat info;
+      if (::stat(up.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return "/tmp";
+      if (up == up.root_path()) break;
+    }
+    return folder;
+  }
+
   std::vector<std::string> AsUser(std::vector<std::string> command) const {
     std::vector<std::string> full = asUser_;
-    full.insert(full.end(), {"env", "HOME=" + home_, "DISPLAY=" + server_->Name()});
+    // The test's own temporary and runtime folders may be private to the test's user.
+    full.insert(full.end(), {"env", "-u", "XDG_RUNTIME_DIR", "HOME=" + home_, "TMPDIR=" + home_,
+                             "DISPLAY=" + server_->Name()});
     full.insert(full.end(), command.begin(), command.end());
     return full;
   }
