@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,14 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& arguments) {
-  // One file per test process: ctest runs the cases side by side.
-  const std::string errFile =
-      testing::TempDir() + "scene_tool_stderr_" + std::to_string(getpid()) + ".txt";
+  // A file of its own in the test's temporary folder, removed after the run.
+  std::string errFile =
+      (std::filesystem::temp_directory_path() / "scene_tool_stderr_XXXXXX").string();
+  const int errFd = mkstemp(errFile.data());
+  if (errFd < 0) return {};
+  close(errFd);
   const std::string command =
-      std::string(NIGHTFOG_SCENE_TOOL) + " " + arguments + " 2>" + errFile;
+      std::string(NIGHTFOG_SCENE_TOOL) + " " + arguments + " 2>'" + errFile + "'";
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -40,6 +44,7 @@ ToolRun RunTool(const std::string& arguments) {
     for (size_t n; (n = fread(chunk, 1, sizeof chunk, err)) > 0;) run.err.append(chunk, n);
     fclose(err);
   }
+  unlink(errFile.c_str());
   return run;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/cp932_password_entry.h"
 #include "tests/shell/nightfog_process.h"
@@ -162,6 +163,20 @@ TEST(Dismissal, WrongPasswordShowsTheNoticeUntilItsOk) {
     ExpectOutcome({c.typed, script.c_str(), false}, run);
     EXPECT_EQ(ShowsTheNotice(answered), true) << c.typed;
     EXPECT_EQ(ShowsTheNotice(acknowledged), false) << c.typed;
+  }
+}
+
+// A request cancelled after a movement leaves the saver where the next deactivation asks
+// again, and destroying it at the end of the run is one: the end of the run still ends it.
+TEST(Dismissal, TheEndOfARunEndsItWhileTheGateWouldAskAgain) {
+  const std::string script = "400 key A\n500 move 400 300\n600 key ESCAPE\n";
+  const std::vector<std::string> kEnds[] = {{"--until", "3000"}, {"--frames", "100"}};
+  for (const std::vector<std::string>& end : kEnds) {
+    Sandbox sandbox;
+    sandbox.WriteSettings(kProtected);
+    RunResult run = RunNightfog(sandbox, {.commandLine = "/s", .script = script, .launcherOptions = end});
+    EXPECT_TRUE(run.exited) << end[0] << ": the run did not end\n" << run.errorOutput;
+    EXPECT_EQ(run.status, 0) << end[0] << "\n" << run.errorOutput;
   }
 }
 

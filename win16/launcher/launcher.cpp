@@ -38,6 +38,9 @@ bool IsOfClass(HWND window, LPCSTR className) {
 // Ends the run as closing would: the program's main windows go, and with them its loop.
 void EndRun(LPCSTR mainClass) {
   if (mainClass == nullptr) return;
+  // The quit comes first: a window that asks something as it is destroyed (a dialog on
+  // its deactivation) gets its answer from it, and the run ends rather than waits.
+  PostQuitMessage(0);
   while (HWND window = FindWindow(mainClass, nullptr)) {
     if (!DestroyWindow(window)) break;
   }
