@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,8 @@ TEST(ConfigureDialog, OkKeepsEveryOtherLineOfTheFile) {
   EXPECT_EQ(sandbox.ReadSettings(), after);
 }
 
+void ExpectSaidOnce(const std::string& errorOutput, const std::string& file);
+
 // Root ignores permission bits: the run drops to nobody, whose rights are the bits.
 TEST(ConfigureDialog, ReadOnlyFileOrFolderIsLeftUntouchedAndTheProgramEndsNormally) {
   constexpr uid_t kNobody = 65534;
@@ -207,6 +211,49 @@ TEST(ConfigureDialog, ReadOnlyFileOrFolderIsLeftUntouchedAndTheProgramEndsNormal
     EXPECT_EQ(run.status, kConfigureStatus) << std::oct << c.folder << " " << c.file << "\n"
                                             << run.errorOutput;
     EXPECT_EQ(sandbox.ReadSettings(), kFile);
+    ExpectSaidOnce(run.errorOutput, "windows/control.ini");
+  }
+}
+
+// The save that failed is said once, naming the file, not once for every key.
+void ExpectSaidOnce(const std::string& errorOutput, const std::string& file) {
+  const std::string line = "cannot save the settings in ";
+  size_t at = errorOutput.find(line);
+  ASSERT_NE(at, std::string::npos) << errorOutput;
+  EXPECT_NE(errorOutput.find(file, at), std::string::npos) << errorOutput;
+  EXPECT_EQ(errorOutput.find(line, at + 1), std::string::npos) << "said twice:\n" << errorOutput;
+}
+
+// Settings that cannot be saved at all: a folder where the file should be, a Windows
+// directory that is a file. The dialog closes as it would, the place is as it was, and
+// standard error says why.
+TEST(ConfigureDialog, OkThatCannotSaveSaysSoAndChangesNothing) {
+  struct PlaceCase {
+    const char* name;
+    bool folderAsFile;  // else the Windows directory is a regular file
+  };
+  for (const PlaceCase& c : {PlaceCase{"control.ini is a folder", true},
+                             PlaceCase{"the Windows directory is a file", false}}) {
+    Sandbox sandbox;
+    std::string windir = sandbox.WindowsDirectory();
+    if (c.folderAsFile) {
+      std::filesystem::create_directory(sandbox.SettingsPath());
+    } else {
+      windir = sandbox.Root() + "/windows.file";
+      std::ofstream(windir) << "not a folder";
+    }
+    RunOptions options{.commandLine = "/c",
+                       .script = TypeIntoEdits("70", "9") + "200 key RETURN\n",
+                       .launcherOptions = {"--windir", windir}};
+    RunResult run = RunNightfog(sandbox, options);
+    EXPECT_EQ(run.status, kConfigureStatus) << c.name << "\n" << run.errorOutput;
+    ExpectSaidOnce(run.errorOutput, c.folderAsFile ? sandbox.SettingsPath() : windir);
+    if (c.folderAsFile) {
+      EXPECT_TRUE(std::filesystem::is_directory(sandbox.SettingsPath())) << c.name;
+      EXPECT_TRUE(std::filesystem::is_empty(sandbox.SettingsPath())) << c.name;
+    } else {
+      EXPECT_EQ(ReadFile(windir), "not a folder") << c.name;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "win16/kernel/profile_failure.h"
+
 namespace win16 {
 
 namespace {
@@ -73,8 +75,13 @@ bool ProfileCache::Change(const std::string& path, bool bareName, const ProfileC
   // A write builds on the newest version: it is what a flush would rebase onto anyway.
   Use(path, true);
   bareName_ = bareName;
-  if (status_ == ReadStatus::Failed || !CanReplace(WriteTarget(path_))) {
-    return false;  // never replace what could not be read, nor what may not be written
+  if (status_ == ReadStatus::Failed) {
+    ReportProfileWriteFailure(path_, "it cannot be read, and is not replaced unread");
+    return false;
+  }
+  if (std::string why = WhyNotReplaceable(path_); !why.empty()) {
+    ReportProfileWriteFailure(path_, why);
+    return false;  // nothing is changed that may not be written
   }
   // Kept even when it changes nothing here: another process may change the file before
   // the write-back, and then it does.
@@ -117,6 +124,9 @@ bool ProfileCache::Flush() {
     return true;
   }
   bool written = WriteBack();
+  if (!written) {
+    ReportProfileWriteFailure(path_, "the write failed");
+  }
   changes_.clear();
   dirty_ = false;
   if (written) {

@@ -311,6 +311,28 @@ bool CanReplace(const std::string& target) {
   return errno == ENOENT && MayWriteIn(ExistingAncestor(FolderOf(target)));
 }
 
+std::string WhyNotReplaceable(const std::string& path) {
+  const std::string target = WriteTarget(path);
+  if (target.empty()) {
+    return "another user's link or file in a folder anyone may write to is not followed";
+  }
+  if (CanReplace(target)) {
+    return std::string();
+  }
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    if ((info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      return "it is read-only";
+    }
+    return "its folder may not be written";
+  }
+  if (errno == ENOTDIR) return "a part of its folder's path is not a folder";
+  if (errno != ENOENT) return std::strerror(errno);
+  return "its folder may not be written";
+}
+
 bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
                            FileIdentity* written) {
   if (!CanReplace(target)) {

@@ -51,6 +51,8 @@ bool IsTrustedIn(const std::string& folder, uid_t owner);
 // Whether a write could replace (or create) the file, without touching anything. A file
 // without any write bit is read-only for every user, as the read-only attribute is.
 bool CanReplace(const std::string& target);
+// Why a write could not replace (or create) the file at path; empty when it could.
+std::string WhyNotReplaceable(const std::string& path);
 
 // Replaces the file's contents as one step: a temporary file in the same folder is
 // written, synced and renamed over the file, which keeps its permission bits. On any

@@ -10,6 +10,7 @@
 #include "win16/display/display.h"
 #include "win16/gdi/text_layout.h"
 #include "win16/kernel/fatal.h"
+#include "win16/kernel/profile_failure.h"
 #include "win16/user/dialog_internal.h"
 #include "win16/user/icon_internal.h"
 #include "win16/user/rect_util.h"
@@ -28,6 +29,7 @@ constexpr WORD kIconId = 0xFFFE;
 constexpr UINT kIconMask = 0x00F0;
 constexpr LPCSTR kDefaultCaption = "Error";
 constexpr LPCSTR kFatalCaption = "Application Error";
+constexpr LPCSTR kProfileFailureCaption = "Settings Not Saved";
 
 struct IconOfFlag {
   UINT flag;
@@ -169,8 +171,15 @@ void ShowFatalBox(LPCSTR message) {
   ShowMessageBox(0, message, kFatalCaption, MB_OK | MB_ICONHAND | MB_SYSTEMMODAL, true);
 }
 
+// The box that says settings could not be saved, over whichever window is active.
+void ShowProfileFailureBox(LPCSTR text) {
+  if (!HasCurrentDisplay() || !CurrentDisplay().IsInteractive()) return;
+  ShowMessageBox(GetActiveWindow(), text, kProfileFailureCaption, MB_OK | MB_ICONEXCLAMATION, false);
+}
+
 const bool kFatalBoxInstalled = [] {
   fatalMessageBox = ShowFatalBox;
+  profileFailureBox = ShowProfileFailureBox;
   return true;
 }();
 
