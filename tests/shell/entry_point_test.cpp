@@ -167,15 +167,64 @@ TEST(EntryPoint, HeadlessScreenThatCannotBeAllocatedIsRefused) {
                                             .memoryLimit = kDataLimit});
   ASSERT_TRUE(refused.exited) << refused.errorOutput;
   EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.errorOutput,
-            "nightfog: a headless screen of 32767x32767 needs 12.0 GiB (12 bytes a pixel), more "
-            "than the 1.0 GiB this run can have; choose a smaller size\n");
+  // What the run has already is not to be had again: the room is a little under the limit.
+  EXPECT_TRUE(refused.errorOutput.starts_with(
+      "nightfog: a headless screen of 32767x32767 needs 12.0 GiB (12 bytes a pixel), more than the "))
+      << refused.errorOutput;
+  EXPECT_TRUE(refused.errorOutput.ends_with(" this run can have; choose a smaller size\n"))
+      << refused.errorOutput;
   RunResult fits = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2,
                                          .launcherOptions = {"--size", "3000x3000"},
                                          .memoryLimit = kDataLimit});
   ASSERT_TRUE(fits.exited) << fits.errorOutput;
   EXPECT_EQ(fits.status, 0) << fits.errorOutput;
   EXPECT_EQ(fits.Frames(), 2);
+}
+
+// Under a memory limit, whatever the size of the screen and of the settings file, a run
+// either runs, is refused before it starts (2), or ends on the fatal path with its
+// message (3): never with an uncaught exception or a signal.
+TEST(EntryPoint, MemoryThatRunsOutEndsOnTheFatalPathOrIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a memory limit cannot be combined with the address sanitizer";
+#endif
+  constexpr size_t kDataLimit = 48 << 20;
+  struct MemoryCase {
+    const char* size;
+    size_t settingsBytes;
+    bool outputs;  // a snapshot and a recording
+  };
+  const MemoryCase kCases[] = {
+      {"1600x1200", 0, false}, {"1600x1200", 0, true},   {"1900x1900", 0, false},
+      {"1900x1900", 0, true},  {"2000x1800", 0, true},   {"640x480", 60 << 20, false},
+  };
+  for (const MemoryCase& c : kCases) {
+    Sandbox sandbox;
+    if (c.settingsBytes > 0) {
+      sandbox.WriteSettings("[ScreenSaver.Vesko]\r\nStars=5\r\n[Padding]\r\nx=" +
+                            std::string(c.settingsBytes, 'z') + "\r\n");
+    }
+    RunOptions options{.commandLine = "/s", .frames = 2, .trace = false,
+                       .launcherOptions = {"--size", c.size}, .memoryLimit = kDataLimit};
+    if (c.outputs) {
+      options.snapshot = sandbox.Root() + "/out.png";
+      options.launcherOptions.insert(options.launcherOptions.end(),
+                                     {"--gif", sandbox.Root() + "/out.gif"});
+    }
+    RunResult run = RunNightfog(sandbox, options);
+    const std::string label = std::string(c.size) + (c.outputs ? " with outputs" : "") +
+                              (c.settingsBytes ? " with a large settings file" : "");
+    ASSERT_TRUE(run.exited) << label << "\n" << run.errorOutput;
+    EXPECT_TRUE(run.status == 0 || run.status == 2 || run.status == kFatalStatus)
+        << label << ": status " << run.status << "\n" << run.errorOutput;
+    if (run.status == 2) {
+      EXPECT_NE(run.errorOutput.find("choose a smaller size"), std::string::npos) << label;
+    }
+    if (run.status == kFatalStatus) {
+      EXPECT_NE(run.errorOutput.find("Out of memory"), std::string::npos) << label << "\n"
+                                                                         << run.errorOutput;
+    }
+  }
 }
 
 }  // namespace

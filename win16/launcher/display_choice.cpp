@@ -10,7 +10,8 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, const std::st
                                      std::string* error) {
   std::unique_ptr<Display> display;
   if (options.headless) {
-    if (!headless::ScreenFits(options.width, options.height, headless::ObtainableBytes(), error)) {
+    const headless::ScreenUse use{!options.snapshotPath.empty(), !options.desktop.gifPath.empty()};
+    if (!headless::ScreenFits(options.width, options.height, headless::ObtainableBytes(), error, use)) {
       return nullptr;
     }
     headless::Script script;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "win16/kernel/config.h"
+#include "win16/kernel/kernel.h"
 #include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/launch_options.h"
@@ -55,9 +57,7 @@ std::string HeadlessHint(const Win16LaunchDescription* program) {
   return hint;
 }
 
-}  // namespace
-
-int Win16Launch(int argc, char** argv, const Win16Module& module) {
+int Launch(int argc, char** argv, const Win16Module& module) {
   const Win16LaunchDescription* program = module.launch;
   LaunchOptions options;
   std::string error;
@@ -125,4 +125,17 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   trace.Finish();
   win16::launcher::FinishDesktopRun(options.desktop);
   return win16::launcher::FinishOutputs(status);
+}
+
+}  // namespace
+
+int Win16Launch(int argc, char** argv, const Win16Module& module) {
+  // Memory that runs out anywhere in the run (a huge settings file, a large screen) ends
+  // it as Windows ends a task that cannot go on: the message, then the fatal status.
+  try {
+    return Launch(argc, argv, module);
+  } catch (const std::bad_alloc&) {
+    FatalAppExit(0, "Out of memory: the run cannot go on.");
+  }
+  return 0;
 }

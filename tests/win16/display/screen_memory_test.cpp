@@ -17,6 +17,20 @@ TEST(ScreenMemory, TwelveBytesAPixel) {
   EXPECT_EQ(win16::headless::ScreenBytes(32767, 32767), 32767ull * 32767ull * 12u);
 }
 
+// A snapshot and a recording keep more for every pixel, and the refusal counts it.
+TEST(ScreenMemory, WhatScalesWithTheScreenIsCounted) {
+  using win16::headless::ScreenUse;
+  EXPECT_EQ(win16::headless::ScreenBytes(640, 480, ScreenUse{true, false}), 640u * 480u * 19u);
+  EXPECT_EQ(win16::headless::ScreenBytes(640, 480, ScreenUse{false, true}), 640u * 480u * 15u);
+  EXPECT_EQ(win16::headless::ScreenBytes(640, 480, ScreenUse{true, true}), 640u * 480u * 22u);
+  std::string why;
+  EXPECT_TRUE(ScreenFits(1000, 1000, 12 * kMiB, &why));
+  EXPECT_FALSE(ScreenFits(1000, 1000, 12 * kMiB, &why, ScreenUse{true, true}));
+  EXPECT_EQ(why,
+            "a headless screen of 1000x1000 needs 21.0 MiB (22 bytes a pixel), more than the "
+            "12.0 MiB this run can have; choose a smaller size");
+}
+
 TEST(ScreenMemory, SizeIsRefusedOnlyWhenItCannotBeHad) {
   const uint64_t largest = win16::headless::ScreenBytes(32767, 32767);
   struct Case {
