@@ -1,8 +1,8 @@
 # cmake --install: the programs in bin, their display drivers in lib/nightfog, a link to
 # the saver as the hack where a screen-saver daemon of the XScreenSaver kind looks for
 # hacks (libexec/xscreensaver) with its settings description where that daemon's settings
-# tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, and
-# the man pages.
+# tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, the
+# man pages and the documents.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
@@ -21,8 +21,15 @@ endif()
 
 set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})
-install(FILES ${desktop_dir}/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${desktop_dir}/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man pages carry the project's version, written in when configuring.
+foreach(page nightfog.6 nightfog-scene.1)
+  configure_file(${desktop_dir}/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/man/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The documents a user of the package reads: share/doc/nightfog.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The menu entry names the hack by its full path, which the prefix given to
 # cmake --install decides: it is written at install time.
 set(desktop_entry ${CMAKE_BINARY_DIR}/nightfog.desktop)

@@ -98,11 +98,13 @@ void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
                                             const std::string& headlessHint,
                                             std::string* error) {
+  // A hack draws into the daemon's window: running without a display is no way out there.
+  const std::string hint = desktop.HackMode() ? "" : "; " + headlessHint;
   // A named X server is the desktop, whatever else the environment says.
   if (!desktop.xDisplay.empty()) ::setenv("DISPLAY", desktop.xDisplay.c_str(), 1);
   std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode() || !desktop.xDisplay.empty());
   if (!chosen) {
-    *error = "no display found; " + headlessHint;
+    *error = "no display found" + hint;
     return nullptr;
   }
   DesktopRequest request;
@@ -123,7 +125,7 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
   std::string why;
   DisplayDriver* driver = LoadDisplayDriver(DriverModuleFor(*chosen), &why);
   std::unique_ptr<Display> display = driver ? driver->Open(request, &why) : nullptr;
-  if (!display) *error = why + "; " + headlessHint;
+  if (!display) *error = why + hint;
   return display;
 }
 

@@ -195,6 +195,15 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
   }
   RunResult malformed = Launch(cases[0].words);
   EXPECT_EQ(malformed.out, "") << "a bad script is refused before anything runs";
+  // A hack draws into the daemon's window: running headless is no advice there.
+  for (const char* hack : {"-root", "-window-id"}) {
+    std::vector<std::string> words = {hack};
+    if (std::string(hack) == "-window-id") words.push_back("0x400001");
+    RunResult run = Launch(words);
+    EXPECT_EQ(run.status, 2) << hack << "\n" << run.err;
+    EXPECT_NE(run.err.find("nightfog_demo: "), std::string::npos) << hack << "\n" << run.err;
+    EXPECT_EQ(run.err.find("--headless"), std::string::npos) << hack << "\n" << run.err;
+  }
 }
 
 TEST_F(HeadlessRunTest, WordsThatAreNoOptionsAreTheCommandLineAndItsResultTheStatus) {
