@@ -1,14 +1,14 @@
-# cmake --install: the programs in bin, their display drivers in lib/nightfog, a link to
-# the saver as the hack where a screen-saver daemon of the XScreenSaver kind looks for
-# hacks (libexec/xscreensaver) with its settings description where that daemon's settings
-# tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, and
-# the man pages.
+# cmake --install: the programs in bin (the saver, the scene tool, the Desktop dialog),
+# their display drivers in lib/nightfog, a link to the saver as the hack where a
+# screen-saver daemon of the XScreenSaver kind looks for hacks (libexec/xscreensaver)
+# with its settings description where that daemon's settings tool looks
+# (share/xscreensaver/config), the menu entry for desktop screen savers, and the man pages.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
     CACHE STRING "Where the hacks' settings descriptions are installed, relative to the prefix")
 
-install(TARGETS nightfog nightfog-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS nightfog nightfog-scene nightfog-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The hack is a link to the program in bin (cmake/InstallHackLink.cmake).
 install(CODE "set(NIGHTFOG_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
   set(NIGHTFOG_HACK_DIR \"${NIGHTFOG_HACK_DIR}\")")
@@ -23,6 +23,7 @@ set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})
 install(FILES ${desktop_dir}/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${desktop_dir}/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/nightfog-desktop.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The menu entry names the hack by its full path, which the prefix given to
 # cmake --install decides: it is written at install time.
 set(desktop_entry ${CMAKE_BINARY_DIR}/nightfog.desktop)

@@ -30,7 +30,7 @@ void EnableSaverButtons(HWND dialog) {
 
 void Initialise(HWND dialog) {
   SaverSettings settings = ReadSaverSettings();
-  SetDlgItemText(dialog, IDC_SAVER, saverName);
+  SetDlgItemText(dialog, IDC_SAVER, desktopSaverName);
   CheckRadioButton(dialog, IDC_NO_SAVER, IDC_SAVER, settings.active ? IDC_SAVER : IDC_NO_SAVER);
   EnableSaverButtons(dialog);
   SendDlgItemMessage(dialog, IDC_DELAY, EM_LIMITTEXT, kDelayDigits, 0);
@@ -40,7 +40,7 @@ void Initialise(HWND dialog) {
 
 void StartSaver(HWND dialog, LPCSTR command) {
   char commandLine[96];
-  wsprintf(commandLine, "%s %s", static_cast<LPCSTR>(saverProgram), command);
+  wsprintf(commandLine, "%s %s", static_cast<LPCSTR>(desktopSaverProgram), command);
   if (WinExec(commandLine, SW_SHOWNORMAL) < kStarted) ShowMessage(dialog, IDS_CANNOT_START);
 }
 

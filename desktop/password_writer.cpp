@@ -47,14 +47,14 @@ void EncodePassword(LPSTR text) {
 
 BOOL HasStoredPassword() {
   char stored[kBufferSize];
-  return GetPrivateProfileString(passwordSection, passwordKey, "", stored, kBufferSize,
-                                 saverFile) > 0;
+  return GetPrivateProfileString(desktopPasswordSection, desktopPasswordKey, "", stored, kBufferSize,
+                                 desktopSaverFile) > 0;
 }
 
 BOOL IsStoredPassword(LPCSTR typed) {
   char stored[kBufferSize];
   char encoded[kBufferSize];
-  GetPrivateProfileString(passwordSection, passwordKey, "", stored, kBufferSize, saverFile);
+  GetPrivateProfileString(desktopPasswordSection, desktopPasswordKey, "", stored, kBufferSize, desktopSaverFile);
   lstrcpyn(encoded, typed, kBufferSize);
   EncodePassword(encoded);
   return lstrcmp(stored, encoded) == 0;
@@ -64,7 +64,7 @@ BOOL StorePassword(LPCSTR text) {
   char encoded[kBufferSize];
   lstrcpyn(encoded, text, kBufferSize);
   EncodePassword(encoded);
-  if (!WritePrivateProfileString(passwordSection, passwordKey, encoded, saverFile)) return FALSE;
+  if (!WritePrivateProfileString(desktopPasswordSection, desktopPasswordKey, encoded, desktopSaverFile)) return FALSE;
   // The password is set now, whatever becomes of the rest of the Desktop's settings.
-  return WritePrivateProfileString(nullptr, nullptr, nullptr, saverFile);
+  return WritePrivateProfileString(nullptr, nullptr, nullptr, desktopSaverFile);
 }

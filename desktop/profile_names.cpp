@@ -4,13 +4,13 @@
 #include "win16/windows.h"
 
 HINSTANCE desktopInstance = 0;
-char saverName[40] = "";
-char saverProgram[40] = "";
-char saverFile[40] = "";
-char saverSection[40] = "";
-char passwordSwitch[40] = "";
-char passwordSection[40] = "";
-char passwordKey[40] = "";
+char desktopSaverName[40] = "";
+char desktopSaverProgram[40] = "";
+char desktopSaverFile[40] = "";
+char desktopSaverSection[40] = "";
+char desktopPasswordSwitch[40] = "";
+char desktopPasswordSection[40] = "";
+char desktopPasswordKey[40] = "";
 
 namespace {
 
@@ -20,15 +20,15 @@ struct NameString {
 };
 
 const NameString kNames[] = {
-    {IDS_SAVER_NAME, saverName},           {IDS_SAVER_PROGRAM, saverProgram},
-    {IDS_SAVER_FILE, saverFile},           {IDS_SAVER_SECTION, saverSection},
-    {IDS_PASSWORD_SWITCH, passwordSwitch}, {IDS_PASSWORD_SECTION, passwordSection},
-    {IDS_PASSWORD_KEY, passwordKey},
+    {IDS_SAVER_NAME, desktopSaverName},           {IDS_SAVER_PROGRAM, desktopSaverProgram},
+    {IDS_SAVER_FILE, desktopSaverFile},           {IDS_SAVER_SECTION, desktopSaverSection},
+    {IDS_PASSWORD_SWITCH, desktopPasswordSwitch}, {IDS_PASSWORD_SECTION, desktopPasswordSection},
+    {IDS_PASSWORD_KEY, desktopPasswordKey},
 };
 
 }  // namespace
 
 void LoadProfileNames(HINSTANCE instance) {
   desktopInstance = instance;
-  for (const NameString& name : kNames) LoadString(instance, name.id, name.buffer, sizeof saverName);
+  for (const NameString& name : kNames) LoadString(instance, name.id, name.buffer, sizeof desktopSaverName);
 }

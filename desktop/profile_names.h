@@ -4,12 +4,12 @@
 #include "win16/types.h"
 
 extern HINSTANCE desktopInstance;
-extern char saverName[40];         // what the list shows
-extern char saverProgram[40];      // what Test and Setup start
-extern char saverFile[40];         // "control.ini"
-extern char saverSection[40];      // the saver's settings section
-extern char passwordSwitch[40];    // "PWProtected"
-extern char passwordSection[40];   // where the scrambled password is kept
-extern char passwordKey[40];
+extern char desktopSaverName[40];         // what the list shows
+extern char desktopSaverProgram[40];      // what Test and Setup start
+extern char desktopSaverFile[40];         // "control.ini"
+extern char desktopSaverSection[40];      // the saver's settings section
+extern char desktopPasswordSwitch[40];    // "PWProtected"
+extern char desktopPasswordSection[40];   // where the scrambled password is kept
+extern char desktopPasswordKey[40];
 
 void LoadProfileNames(HINSTANCE instance);

@@ -30,12 +30,12 @@ SaverSettings ReadSaverSettings() {
   return SaverSettings{
       GetProfileInt(kWindowsSection, kActiveKey, 0) != 0 ? TRUE : FALSE,
       InDelayRange(seconds / kSecondsPerMinute),
-      GetPrivateProfileInt(saverSection, passwordSwitch, 0, saverFile) != 0 ? TRUE : FALSE,
+      GetPrivateProfileInt(desktopSaverSection, desktopPasswordSwitch, 0, desktopSaverFile) != 0 ? TRUE : FALSE,
   };
 }
 
 BOOL WriteSaverSettings(const SaverSettings& settings) {
-  BOOL written = WriteNumber(saverSection, passwordSwitch, settings.passwordProtected ? 1 : 0, saverFile);
+  BOOL written = WriteNumber(desktopSaverSection, desktopPasswordSwitch, settings.passwordProtected ? 1 : 0, desktopSaverFile);
   written = WriteNumber(kWindowsSection, kActiveKey, settings.active ? 1 : 0, nullptr) && written;
   written = WriteNumber(kWindowsSection, kTimeOutKey, settings.delayMinutes * kSecondsPerMinute,
                         nullptr) && written;
