@@ -226,6 +226,15 @@ TEST(DesktopDialog, OkWritesDelayAndSwitchesCancelWritesNothing) {
   }
 }
 
+// A headless run without --until has no deadline that would end a saver on its virtual
+// clock: Test says it cannot start one (ESCAPE takes the message away, and the Desktop
+// dialog is still there for OK).
+TEST(DesktopDialog, HeadlessTestWithoutADeadlineStartsNoSaver) {
+  Sandbox sandbox;
+  DesktopRun run = RunDesktop(sandbox, "100 key DOWN\n200 key ALT+T\n300 key ESCAPE\n400 key ALT+D\n500 key RETURN\n");
+  EXPECT_EQ(run.status, 0) << run.errorOutput;
+}
+
 // Change Password writes at once: cancelling the Desktop dialog afterwards keeps it.
 TEST(DesktopDialog, APasswordSetStaysWhenTheDesktopIsCancelled) {
   Sandbox sandbox;

@@ -21,7 +21,8 @@ void SetProfileOverride(const std::string& section, const std::string& key,
                         const std::string& value);
 
 // The launcher options that a program started with WinExec gets before its command line:
-// this run's Windows directory and display.
+// this run's Windows directory and display. None (the default): this run starts no
+// program.
 void SetStartedProgramOptions(std::vector<std::string> options);
 
 // True when another process runs the module with this resident name (a previous

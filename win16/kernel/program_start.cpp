@@ -81,6 +81,7 @@ void SetStartedProgramOptions(std::vector<std::string> options) { StartedOptions
 }  // namespace win16
 
 UINT WinExec(LPCSTR commandLine, UINT /*showCommand*/) {
+  if (StartedOptions().empty()) return WINEXEC_OUT_OF_MEMORY;
   std::vector<std::string> words = WordsOf(commandLine);
   std::string path = words.empty() ? "" : ProgramBeside(words[0]);
   if (path.empty()) return WINEXEC_FILE_NOT_FOUND;
