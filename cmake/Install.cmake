@@ -1,14 +1,15 @@
-# cmake --install: the programs in bin, their display drivers in lib/nightfog, a link to
-# the saver as the hack where a screen-saver daemon of the XScreenSaver kind looks for
-# hacks (libexec/xscreensaver) with its settings description where that daemon's settings
-# tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, the
-# man pages and the documents.
+# cmake --install: the programs in bin (the saver, the scene tool, the Desktop dialog),
+# their display drivers in lib/nightfog, a link to the saver as the hack where a
+# screen-saver daemon of the XScreenSaver kind looks for hacks (libexec/xscreensaver)
+# with its settings description where that daemon's settings tool looks
+# (share/xscreensaver/config), the menu entry for desktop screen savers, the man pages
+# and the documents.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
     CACHE STRING "Where the hacks' settings descriptions are installed, relative to the prefix")
 
-install(TARGETS nightfog nightfog-scene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS nightfog nightfog-scene nightfog-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The hack is a link to the program in bin (cmake/InstallHackLink.cmake).
 install(CODE "set(NIGHTFOG_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
   set(NIGHTFOG_HACK_DIR \"${NIGHTFOG_HACK_DIR}\")")
@@ -27,6 +28,8 @@ foreach(page nightfog.6 nightfog-scene.1)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/nightfog-desktop.1 ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The documents a user of the package reads: share/doc/nightfog.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

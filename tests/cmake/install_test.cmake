@@ -26,8 +26,8 @@ staged(hack_dir "${HACK_DIR}")
 staged(hack_config "${HACK_CONFIG_DIR}")
 
 set(entry "${data}/applications/screensavers/nightfog.desktop")
-foreach(file "${bin}/nightfog" "${bin}/nightfog-scene" "${man}/man6/nightfog.6"
-             "${man}/man1/nightfog-scene.1" "${hack_config}/nightfog.xml" "${entry}")
+foreach(file "${bin}/nightfog" "${bin}/nightfog-scene" "${bin}/nightfog-desktop"
+             "${man}/man6/nightfog.6" "${man}/man1/nightfog-scene.1" "${man}/man1/nightfog-desktop.1" "${hack_config}/nightfog.xml" "${entry}")
   if(NOT EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(FATAL_ERROR "${file} is not installed as a file")
   endif()

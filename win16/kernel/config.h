@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -18,6 +19,11 @@ std::string GetWindowsDirectoryPath();
 // they are never written to any file.
 void SetProfileOverride(const std::string& section, const std::string& key,
                         const std::string& value);
+
+// The launcher options that a program started with WinExec gets before its command line:
+// this run's Windows directory and display. None (the default): this run starts no
+// program.
+void SetStartedProgramOptions(std::vector<std::string> options);
 
 // True when another process runs the module with this resident name (a previous
 // instance); otherwise this process takes the instance lock and returns false.

@@ -19,3 +19,18 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // casts what GetProcAddress found; null for a FARPROC that stands for no procedure.
 void* ProcAddressOf(FARPROC proc);
 short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size);
+
+// The profile of Windows itself: win.ini in the Windows directory.
+UINT GetProfileInt(LPCSTR section, LPCSTR key, short defaultValue);
+short GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, short size);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+// Starts another program of this installation: the first word of the command line names
+// a program in the folder of the running one (never looked up on the PATH), the rest is
+// its command line. It gets this run's Windows directory and display. Returns a value
+// above 31 when it started, 2 when there is no such program, and 0 when it could not
+// start or this run starts none (a headless run without a deadline); it does not wait
+// for the program.
+#define WINEXEC_FILE_NOT_FOUND 2
+#define WINEXEC_OUT_OF_MEMORY 0
+UINT WinExec(LPCSTR commandLine, UINT showCommand);

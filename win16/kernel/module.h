@@ -21,6 +21,9 @@ struct Win16Module {
   const StringResource* strings;
   size_t stringCount;
   const Win16LaunchDescription* launch;  // null: a program with nothing to tell the launcher
+  // The resident name of the installation whose Windows directory the module shares, as
+  // the programs of one Windows share theirs; null: its own resident name.
+  LPCSTR windowsDirectoryOf = nullptr;
 };
 
 namespace win16 {

@@ -21,13 +21,14 @@ std::string Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The running module's resident name: its folder is the name in lower case, its
-// variable the name followed by _WINDIR, as a program expects to find them.
+// The running module's resident name, or that of the installation it belongs to: its
+// folder is the name in lower case, its variable the name followed by _WINDIR, as a
+// program expects to find them.
 std::string ResidentName() {
   const Win16Module* module = win16::LoadedModule();
-  return module != nullptr && module->residentName != nullptr && *module->residentName != '\0'
-             ? module->residentName
-             : kUnnamedModule;
+  if (module == nullptr) return kUnnamedModule;
+  LPCSTR name = module->windowsDirectoryOf != nullptr ? module->windowsDirectoryOf : module->residentName;
+  return name != nullptr && *name != '\0' ? name : kUnnamedModule;
 }
 
 std::string InLowerCase(std::string text) {

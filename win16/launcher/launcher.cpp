@@ -13,6 +13,7 @@
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/run_outputs.h"
 #include "win16/launcher/setting_flags.h"
+#include "win16/launcher/started_program_options.h"
 #include "win16/user/launch_hooks.h"
 #include "win16/user/user.h"
 
@@ -76,6 +77,8 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   }
   if (!options.windowsDirectory.empty()) win16::SetWindowsDirectory(options.windowsDirectory);
   HINSTANCE instance = win16::RegisterLoadedModule(module);
+  win16::SetStartedProgramOptions(
+      win16::launcher::StartedProgramOptions(options, win16::GetWindowsDirectoryPath()));
   if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);
 
   std::unique_ptr<win16::Display> display =

@@ -123,6 +123,46 @@ bool HandleKey(HWND dialog, const MSG& msg) {
   return false;
 }
 
+// The letter a single "&" marks in a control's text, upper-cased; 0 for none.
+char MnemonicOf(HWND control) {
+  char text[256] = "";
+  GetWindowText(control, text, sizeof text);
+  for (int i = 0; text[i] != '\0' && text[i + 1] != '\0'; ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1] >= 'a' && text[i + 1] <= 'z' ? static_cast<char>(text[i + 1] - 'a' + 'A') : text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+constexpr UINT kLabelledCodes = DLGC_STATIC | DLGC_BUTTON | DLGC_DEFPUSHBUTTON |
+                                DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON;
+
+// A mnemonic: the next control (after the focus) whose text marks the letter. A label
+// hands the focus to the control after it; a button is pressed, as a click would.
+bool HandleMnemonic(HWND dialog, HWND focus, WPARAM ch) {
+  if (ch > 0x7F || ch <= ' ') return false;
+  char wanted = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch);
+  std::vector<HWND> controls = ControlsOf(dialog);
+  int start = IndexOf(controls, focus);
+  if (start < 0) start = static_cast<int>(controls.size()) - 1;
+  HWND marked = Step(controls, start, false, [wanted](HWND c) {
+    Window* window = LookUpWindow(c);
+    return window != nullptr && window->HasVisibleStyle() && window->IsEnabled() &&
+           (DialogCode(c) & kLabelledCodes) != 0 && MnemonicOf(c) == wanted;
+  });
+  if (marked == 0) return false;
+  if (DialogCode(marked) & DLGC_STATIC) {
+    HWND target = Step(controls, IndexOf(controls, marked), false, CanTakeFocus);
+    if (target != 0) SetDialogFocus(dialog, target);
+    return true;
+  }
+  bool pushButton = (DialogCode(marked) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+  if (!pushButton) SetDialogFocus(dialog, marked);
+  ClickButton(marked);
+  return true;
+}
+
 }  // namespace
 }  // namespace win16::user
 
@@ -132,6 +172,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (msg == nullptr || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsSelfOrDescendant(dialog, msg->hwnd)) return FALSE;
   if (msg->message == WM_KEYDOWN && HandleKey(dialog, *msg)) return TRUE;
+  // ALT+letter anywhere; the letter alone where the focus takes no characters.
+  bool takesCharacters = msg->hwnd != dialog && (DialogCode(msg->hwnd, msg) & DLGC_WANTCHARS) != 0;
+  if ((msg->message == WM_SYSCHAR || (msg->message == WM_CHAR && !takesCharacters)) &&
+      HandleMnemonic(dialog, msg->hwnd, msg->wParam)) {
+    return TRUE;
+  }
   TranslateMessage(msg);
   DispatchMessage(msg);
   return TRUE;

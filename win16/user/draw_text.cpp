@@ -1,8 +1,10 @@
 // DrawText: lines broken at "\r\n" or "\n", wrapped at blanks (and between two
 // double-byte characters) with DT_WORDBREAK, drawn left-aligned or centred and clipped to
-// the rectangle.
+// the rectangle. Unless DT_NOPREFIX, "&" underlines the character after it and "&&" is
+// one "&".
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "win16/gdi/gdi.h"
@@ -102,12 +104,50 @@ class TextLayout {
   std::vector<TextLine> lines_;
 };
 
+constexpr short kUnderlineOffset = win16::gdi::kTextAscent + 1;
+
+// The text as drawn, and the byte offset of the character the last single "&" marks
+// (-1 for none).
+struct PrefixedText {
+  std::string text;
+  int mnemonic = -1;
+};
+
+PrefixedText WithoutPrefixes(const char* text, int count) {
+  PrefixedText result;
+  for (int i = 0; i < count;) {
+    if (text[i] == '&' && i + 1 < count) {
+      if (text[i + 1] != '&') result.mnemonic = static_cast<int>(result.text.size());
+      ++i;
+    }
+    const int length = CharAt(text + i, count - i).length;
+    result.text.append(text + i, static_cast<size_t>(length));
+    i += length;
+  }
+  return result;
+}
+
+void Underline(HDC dc, short x, short y, short width) {
+  COLORREF colour = SetTextColor(dc, 0);
+  SetTextColor(dc, colour);
+  HBRUSH brush = CreateSolidBrush(colour);
+  RECT line{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + 1)};
+  FillRect(dc, &line, brush);
+  DeleteObject(brush);
+}
+
 }  // namespace
 
 short DrawText(HDC dc, LPCSTR text, short count, LPRECT rect, UINT format) {
   if (!rect || !text) return 0;
-  const int length = count == -1 ? static_cast<int>(std::strlen(text)) : count;
+  int length = count == -1 ? static_cast<int>(std::strlen(text)) : count;
   if (length < 0) return 0;
+  PrefixedText prefixed;
+  if ((format & DT_NOPREFIX) == 0) {
+    prefixed = WithoutPrefixes(text, length);
+    text = prefixed.text.c_str();
+    length = static_cast<int>(prefixed.text.size());
+  }
   const bool singleLine = (format & DT_SINGLELINE) != 0;
   const TextLayout layout(text, length, rect->right - rect->left, singleLine,
                           (format & DT_WORDBREAK) != 0);
@@ -129,6 +169,12 @@ short DrawText(HDC dc, LPCSTR text, short count, LPRECT rect, UINT format) {
     if (format & DT_CENTER) x += (rect->right - rect->left - line.width) / 2;
     win16::gdi::TextOutClipped(dc, static_cast<short>(x), static_cast<short>(y),
                                text + line.start, static_cast<short>(line.length), rect);
+    const int mnemonic = prefixed.mnemonic;
+    if (mnemonic >= line.start && mnemonic < line.start + line.length) {
+      const short left = static_cast<short>(x + TextWidth(text + line.start, mnemonic - line.start));
+      const short width = static_cast<short>(CharAt(text + mnemonic, length - mnemonic).width);
+      if (y + kUnderlineOffset < rect->bottom) Underline(dc, left, static_cast<short>(y + kUnderlineOffset), width);
+    }
     y += win16::gdi::kTextHeight;
   }
   return static_cast<short>(height);

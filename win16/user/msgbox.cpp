@@ -68,7 +68,7 @@ BoxLayout LayOut(LPCSTR text, LPCSTR caption, bool withIcon) {
     textLeft = static_cast<short>(layout.icon.right + kMargin);
   }
   RECT measured{textLeft, kMargin, static_cast<int16_t>(textLeft + MaxTextWidth()), kMargin};
-  DrawText(0, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
+  DrawText(0, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT | DT_NOPREFIX);
   if (withIcon && Height(measured) < IconHeight()) {
     measured = Offset(measured, 0, (IconHeight() - Height(measured)) / 2);
   }
@@ -153,7 +153,7 @@ short ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags, bool o
     HWND iconControl = AddControl(box, kStaticClassName, "", SS_ICON, layout.icon, kIconId);
     SendMessage(iconControl, STM_SETICON, static_cast<WPARAM>(icon), 0);
   }
-  AddControl(box, kStaticClassName, text, SS_LEFT, layout.text, kTextId);
+  AddControl(box, kStaticClassName, text, SS_LEFT | SS_NOPREFIX, layout.text, kTextId);
   AddControl(box, kButtonClassName, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, layout.button, IDOK);
 
   SystemModalScope modal(systemModal, box);

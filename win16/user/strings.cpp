@@ -223,6 +223,14 @@ short lstrcmp(LPCSTR a, LPCSTR b) { return Sign(TextOf(a).compare(TextOf(b))); }
 
 short lstrlen(LPCSTR text) { return static_cast<short>(TextOf(text).size()); }
 
+LPSTR lstrcpyn(LPSTR destination, LPCSTR source, short size) {
+  if (destination == nullptr || size <= 0) return destination;
+  short i = 0;
+  for (; source != nullptr && i < size - 1 && source[i] != '\0'; ++i) destination[i] = source[i];
+  destination[i] = '\0';
+  return destination;
+}
+
 // Arguments as C++ passes them through "...": %d %i %u %x %X %c take an int (a Win16
 // short or UINT promotes to one; only its low 16 bits count), %ld %li %lu %lx %lX take
 // a LONG or DWORD (32 bits), %s a LPCSTR. No floating point, as in Win16.

@@ -87,7 +87,7 @@ void PaintMenu(HWND popup, const MenuSession& session) {
     const ItemText& text = session.texts[i];
     short top = static_cast<short>(row.top + (kItemHeight - gdi::kTextHeight) / 2);
     RECT label{kPaddingX, top, client.right, static_cast<int16_t>(top + gdi::kTextHeight)};
-    look::Text(dc, text.label.c_str(), -1, label, DT_LEFT | DT_SINGLELINE, colour);
+    look::Text(dc, text.label.c_str(), -1, label, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, colour);
     if (text.mnemonic >= 0) {
       gdi::TextChar c = gdi::CharAt(text.label.c_str() + text.mnemonic,
                                     static_cast<int>(text.label.size()) - text.mnemonic);
@@ -97,7 +97,7 @@ void PaintMenu(HWND popup, const MenuSession& session) {
     }
     RECT accelerator = label;
     accelerator.left = static_cast<int16_t>(kPaddingX + session.labelColumn + kAcceleratorGap);
-    look::Text(dc, text.accelerator.c_str(), -1, accelerator, DT_LEFT | DT_SINGLELINE, colour);
+    look::Text(dc, text.accelerator.c_str(), -1, accelerator, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, colour);
   }
   EndPaint(popup, &paint);
 }

@@ -88,6 +88,7 @@ BOOL DrawIcon(HDC dc, short x, short y, HICON icon);
 #define DT_VCENTER 0x0004
 #define DT_WORDBREAK 0x0010
 #define DT_SINGLELINE 0x0020
+#define DT_NOPREFIX 0x0800
 #define DT_CALCRECT 0x0400
 short DrawText(HDC dc, LPCSTR text, short count, LPRECT rect, UINT format);
 
@@ -141,6 +142,8 @@ LPSTR AnsiLower(LPSTR text);
 short lstrcmpi(LPCSTR a, LPCSTR b);
 short lstrcmp(LPCSTR a, LPCSTR b);
 short lstrlen(LPCSTR text);
+// Copies at most size - 1 bytes and always terminates.
+LPSTR lstrcpyn(LPSTR destination, LPCSTR source, short size);
 short wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // Dialogs
@@ -148,6 +151,7 @@ short wsprintf(LPSTR buffer, LPCSTR format, ...);
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
 #define SS_CENTER 0x01L
+#define SS_NOPREFIX 0x80L
 #define MSGF_MENU 2
 short DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);

@@ -120,6 +120,46 @@ TEST_F(DrawTextTest, LinesAreDrawnWhereTheLayoutPutsThem) {
   }
 }
 
+// "&" is not drawn and underlines the character after it; "&&" draws one "&";
+// DT_NOPREFIX draws the text as it is.
+TEST_F(DrawTextTest, PrefixesUnderlineTheirCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    UINT format;
+    std::string drawn;
+    int underlined;  // index of the underlined character in drawn; -1: none
+  };
+  constexpr short kUnderlineY = 15;  // one row below the ascent of the System font
+  const Case cases[] = {
+      {"mnemonic in the middle", "Set &Password...", DT_LEFT, "Set Password...", 4},
+      {"mnemonic first", "&Test", DT_LEFT, "Test", 0},
+      {"a doubled ampersand", "A && B", DT_LEFT, "A & B", -1},
+      {"no prefix processing", "Set &Password", DT_LEFT | DT_NOPREFIX, "Set &Password", -1},
+      {"a lone ampersand at the end", "A&", DT_LEFT, "A&", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    surface.Resize(200, 80);
+    RECT rect{0, 0, 200, 40};
+    DrawText(dc, c.text.c_str(), -1, &rect, c.format);
+
+    win16::Surface expected;
+    expected.Resize(200, 80);
+    HDC expectedDC = Open(&expected);
+    TextOut(expectedDC, 0, 0, c.drawn.c_str(), static_cast<short>(c.drawn.size()));
+    if (c.underlined >= 0) {
+      RECT line{static_cast<int16_t>(8 * c.underlined), kUnderlineY,
+                static_cast<int16_t>(8 * c.underlined + 8), kUnderlineY + 1};
+      HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+      FillRect(expectedDC, &line, white);
+      DeleteObject(white);
+    }
+    DeleteDC(expectedDC);
+    EXPECT_EQ(surface.pixels, expected.pixels);
+  }
+}
+
 TEST_F(DrawTextTest, TextIsClippedToTheRectangle) {
   RECT rect{0, 0, 12, 10};
   DrawText(dc, "WWWW", -1, &rect, DT_LEFT);

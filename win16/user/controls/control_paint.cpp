@@ -35,8 +35,11 @@ const char* const kRadioPicture[kBoxSize] = {
     "....KKKK....",
 };
 
+// As drawn: a mnemonic's "&" takes no room.
 short TextWidthOf(LPCSTR text) {
-  return static_cast<short>(gdi::TextWidth(text, static_cast<int>(std::strlen(text))));
+  RECT r{0, 0, 0, 0};
+  DrawText(0, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  return r.right;
 }
 
 COLORREF TextColour(const ButtonLook& look) { return look.enabled ? kButtonText : kGrayText; }

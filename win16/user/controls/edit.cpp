@@ -196,7 +196,7 @@ void DrawPiece(HDC dc, const std::string& text, size_t from, size_t to, short x,
   short width = WidthOf(text, from, to - from);
   RECT r{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + kTextHeight)};
   if (selected) look::Fill(dc, r, look::kHighlight);
-  look::Text(dc, text.data() + from, static_cast<short>(to - from), r, DT_LEFT | DT_SINGLELINE,
+  look::Text(dc, text.data() + from, static_cast<short>(to - from), r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX,
              selected ? look::kHighlightText : colour);
 }
 

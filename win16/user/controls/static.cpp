@@ -31,6 +31,7 @@ void Paint(HWND control) {
     char text[kTextBufferSize];
     GetWindowText(control, text, sizeof text);
     UINT format = DT_WORDBREAK | (Kind(control) == SS_CENTER ? DT_CENTER : DT_LEFT);
+    if (GetWindowLong(control, GWL_STYLE) & SS_NOPREFIX) format |= DT_NOPREFIX;
     look::Text(dc, text, -1, client, format,
                IsWindowEnabled(control) ? look::kWindowText : look::kGrayText);
   }

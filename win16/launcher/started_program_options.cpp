@@ -1,0 +1,19 @@
+#include "win16/launcher/started_program_options.h"
+
+namespace win16::launcher {
+
+std::vector<std::string> StartedProgramOptions(const LaunchOptions& options,
+                                               const std::string& windowsDirectory) {
+  if (options.headless && !options.untilMs) return {};
+  std::vector<std::string> words{"--windir", windowsDirectory};
+  if (options.headless) {
+    words.insert(words.end(), {"--headless", "--size",
+                               std::to_string(options.width) + "x" + std::to_string(options.height),
+                               "--until", std::to_string(*options.untilMs)});
+  } else if (!options.desktop.xDisplay.empty()) {
+    words.insert(words.end(), {"--display", options.desktop.xDisplay});
+  }
+  return words;
+}
+
+}  // namespace win16::launcher
