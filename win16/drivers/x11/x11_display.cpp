@@ -219,14 +219,27 @@ class X11Display final : public Display {
   // The saver full screen: every window of ours lies over the desktop, none managed.
   bool OverDesktop() const { return options_.placement == Placement::FullScreen && !dialogMode_; }
 
-  // Where the user asked, or the middle of the primary monitor.
+  // Where the user asked, side by side as X reads a geometry (an offset from the right or
+  // bottom edge puts the window's far edge there); the middle of the primary monitor on a
+  // side not given.
   POINT WindowPlace(::Display* x) const {
-    if (options_.windowPosition) {
-      return POINT{options_.windowPosition->first, options_.windowPosition->second};
-    }
     const x11::Monitor primary = x11::QueryMonitors(x).front();
-    return POINT{static_cast<int16_t>(primary.x + std::max(0, primary.width - options_.width) / 2),
-                 static_cast<int16_t>(primary.y + std::max(0, primary.height - options_.height) / 2)};
+    auto place = [](const std::optional<DesktopRequest::WindowOffset>& offset, int screenSide,
+                    int monitorStart, int monitorSide, int side) {
+      if (!offset) return static_cast<int16_t>(monitorStart + std::max(0, monitorSide - side) / 2);
+      return static_cast<int16_t>(offset->fromFarEdge ? screenSide - side - offset->pixels : offset->pixels);
+    };
+    int screen = DefaultScreen(x);
+    return POINT{place(options_.windowX, DisplayWidth(x, screen), primary.x, primary.width, options_.width),
+                 place(options_.windowY, DisplayHeight(x, screen), primary.y, primary.height, options_.height)};
+  }
+
+  // The corner a window manager keeps where the geometry named one.
+  int WindowGravity() const {
+    bool right = options_.windowX && options_.windowX->fromFarEdge;
+    bool bottom = options_.windowY && options_.windowY->fromFarEdge;
+    if (right) return bottom ? SouthEastGravity : NorthEastGravity;
+    return bottom ? SouthWestGravity : NorthWestGravity;
   }
 
   std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
@@ -297,10 +310,9 @@ class X11Display final : public Display {
     XSetWMProtocols(x, xid, protocols, 1);
     XSizeHints hints{};
     // A place the user gave (-geometry) is one a window manager keeps.
-    hints.flags = (options_.windowPosition && options_.placement == Placement::Window
-                       ? USPosition
-                       : PPosition) |
-                  PSize;
+    bool placed = (options_.windowX || options_.windowY) && options_.placement == Placement::Window;
+    hints.flags = (placed ? USPosition | PWinGravity : PPosition) | PSize;
+    hints.win_gravity = WindowGravity();
     hints.x = screenOnRoot_.x + rect.left;
     hints.y = screenOnRoot_.y + rect.top;
     hints.width = rect.right - rect.left;
