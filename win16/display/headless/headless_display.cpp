@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win16/gdi/png.h"
+#include "win16/kernel/exit_status.h"
 #include "win16/kernel/output_file.h"
 #include "win16/winnls/cp932.h"
 
@@ -51,7 +52,7 @@ KeyStroke StrokeOf(unsigned char c) {
   std::fprintf(stderr,
                "%s: the message loop waits, but no timer is set and no script event is left\n",
                program_invocation_short_name);
-  std::exit(2);
+  std::exit(kExitRefused);
 }
 
 }  // namespace
