@@ -4,7 +4,7 @@
 
 #include "win16/display/desktop_colour.h"
 #include "win16/user/core.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 
 namespace win16::user {
 namespace {
