@@ -14,12 +14,11 @@
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/trace.h"
+#include "win16/kernel/exit_status.h"
 #include "win16/kernel/output_file.h"
 
 namespace {
 
-constexpr int kUsageStatus = 2;
-constexpr int kOutputFailedStatus = 4;  // as the saver's for an output it could not write
 constexpr int kFrameMargin = 2;  // the frame rectangle exceeds the client area by this
 
 void ApplySettings(const SceneToolOptions& options) {
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ParseSceneToolOptions(argc, argv, &options, &error)) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), SceneToolUsage().c_str());
-    return kUsageStatus;
+    return win16::kExitRefused;
   }
   if (options.help) {
     std::fputs(SceneToolHelp().c_str(), stdout);
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "nightfog-scene: cannot write the standard output: %s\n",
                  errno != 0 ? std::strerror(errno) : "a write failed");
-    return kOutputFailedStatus;
+    return win16::kExitOutputFailed;
   }
   return 0;
 }

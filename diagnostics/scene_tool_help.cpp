@@ -76,7 +76,12 @@ std::string SceneToolHelp() {
                        "defaults otherwise) and prints the GDI trace of its first frame ticks, "
                        "each drawn exactly as the saver draws it, or the scene tree."),
                "\n", "");
-  help += "\nOptions take one dash or two, and a value as --name VALUE or --name=VALUE:\n";
+  help += Wrap(WordsOf("Options take one dash or two, and a value as --name VALUE or "
+                       "--name=VALUE. A switch (0|1) alone is 1 and as --no-name is 0; its value "
+                       "follows after \"=\", or as the next word when that is a number. Words of "
+                       "a choice are taken in any case."),
+               "\n", "");
+  help += "\n";
   const SceneToolOptions defaults;
   for (const SceneToolOption& option : SceneToolOptionTable()) {
     std::string text = option.help;

@@ -1,15 +1,14 @@
 #include "diagnostics/scene_tool_options.h"
 
-#include <getopt.h>
+#include <strings.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <iterator>
 
-namespace {
+#include "win16/crt/whole_number.h"
+#include "win16/launcher/option_table.h"
 
-constexpr int kFirstOptionCode = 256;  // above every character getopt may return
+namespace {
 
 // The largest screen side of the saver: sides past 32765 wrap the frame rectangle
 // around, in the tool exactly as in the saver.
@@ -27,9 +26,7 @@ std::string Span(Range range) { return std::to_string(range.low) + " to " + std:
 std::string WholeNumber(Range range) { return "a whole number from " + Span(range); }
 
 bool ParseNumber(std::string_view text, Range range, long& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end && value >= range.low && value <= range.high;
+  return crt::ParseWholeNumber(text, range.low, range.high, &value);
 }
 
 struct Model {
@@ -41,7 +38,7 @@ constexpr Model kModels[] = {{"fling", 0, 1}, {"rolling", 1, 0}, {"both", 1, 1},
 
 bool TakeModel(SceneToolOptions& o, std::string_view text, std::string* allowed) {
   for (const Model& model : kModels) {
-    if (text == model.name) {
+    if (strcasecmp(std::string(text).c_str(), model.name) == 0) {
       o.rollingPlane = model.rollingPlane;
       o.flingStars = model.flingStars;
       return true;
@@ -125,53 +122,6 @@ bool TakeFlag(SceneToolOptions& o, std::string_view, std::string*) {
   return true;
 }
 
-// getopt answers a one-letter spelling with the letter: the code of its long form.
-int CodeOfLetter(int code) {
-  const std::vector<SceneToolOption>& table = SceneToolOptionTable();
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].letter != 0 && table[i].letter == code) return kFirstOptionCode + static_cast<int>(i);
-  }
-  return code;
-}
-
-const SceneToolOption* Find(std::string_view name) {
-  for (const SceneToolOption& option : SceneToolOptionTable()) {
-    if (name == option.name) return &option;
-  }
-  return nullptr;
-}
-
-// "--stars=5" -> "stars".
-std::string_view NameOf(std::string_view word) {
-  word.remove_prefix(std::min(word.find_first_not_of('-'), word.size()));
-  return word.substr(0, word.find('='));
-}
-
-// Why getopt refused a word: an option it does not know, a prefix of several, or a
-// flag given a value.
-std::string Refusal(std::string_view word) {
-  const std::string_view name = NameOf(word);
-  std::vector<std::string> candidates;
-  for (const SceneToolOption& option : SceneToolOptionTable()) {
-    const bool exact = name == option.name;
-    if (exact) candidates.clear();
-    if (exact || (!name.empty() && std::string_view(option.name).starts_with(name))) {
-      candidates.push_back(std::string("--") + option.name);
-    }
-    if (exact) break;
-  }
-  const SceneToolOption* flag = candidates.size() == 1 ? Find(candidates[0].substr(2)) : nullptr;
-  if (flag != nullptr && flag->argument == nullptr && word.find('=') != std::string_view::npos) {
-    return "option '--" + std::string(flag->name) + "' takes no value";
-  }
-  if (candidates.size() > 1) {
-    std::string list;
-    for (const std::string& candidate : candidates) list += (list.empty() ? "" : ", ") + candidate;
-    return "ambiguous option '" + std::string(word.substr(0, word.find('='))) + "' (" + list + ")";
-  }
-  return "unknown option '" + std::string(word.substr(0, word.find('='))) + "'";
-}
-
 }  // namespace
 
 const std::vector<SceneToolOption>& SceneToolOptionTable() {
@@ -185,11 +135,11 @@ const std::vector<SceneToolOption>& SceneToolOptionTable() {
       {"stars", 0, "N", "\"Stars\", the number of objects, " + Span(kStarsRange) + "; 0 or less makes none", TakeStars,
        [](const O& o) { return std::to_string(o.stars); }},
       {"solid", 0, "0|1", "\"Solid Star\": balls", TakeSwitch<&O::solidStar>,
-       ShownSwitch<&O::solidStar>},
+       ShownSwitch<&O::solidStar>, true},
       {"flat", 0, "0|1", "\"Flat Star\": five-pointed stars", TakeSwitch<&O::flatStar>,
-       ShownSwitch<&O::flatStar>},
+       ShownSwitch<&O::flatStar>, true},
       {"point", 0, "0|1", "\"Point Star\": point stars (\"Fling Stars\" only)",
-       TakeSwitch<&O::pointStar>, ShownSwitch<&O::pointStar>},
+       TakeSwitch<&O::pointStar>, ShownSwitch<&O::pointStar>, true},
       {"size", 0, "WxH",
        "the client area the frames are drawn for, each side " + Span(kSideRange) +
            "; the frames go to the trace and nowhere else, so a size costs no memory (a "
@@ -205,38 +155,33 @@ const std::vector<SceneToolOption>& SceneToolOptionTable() {
 }
 
 bool ParseSceneToolOptions(int argc, char** argv, SceneToolOptions* options, std::string* error) {
+  using win16::launcher::OptionValue;
   const std::vector<SceneToolOption>& table = SceneToolOptionTable();
-  std::vector<option> longOptions;
-  // "+": stop at the first word that is no option, which is then refused; ":": tell a
-  // missing value from an unknown option.
-  std::string letters = "+:";
-  for (size_t i = 0; i < table.size(); ++i) {
-    longOptions.push_back({table[i].name, table[i].argument ? required_argument : no_argument,
-                           nullptr, kFirstOptionCode + static_cast<int>(i)});
-    if (table[i].letter != 0) letters += std::string(1, table[i].letter) + (table[i].argument ? ":" : "");
+  win16::launcher::OptionTable spellings;
+  for (const SceneToolOption& option : table) {
+    OptionValue value = option.onOff ? OptionValue::Switch
+                        : option.argument != nullptr ? OptionValue::Required
+                                                     : OptionValue::None;
+    spellings.spellings.push_back({option.name, option.letter, value});
+    spellings.arguments.push_back(option.argument);
   }
-  longOptions.push_back({});
   auto fail = [&](const std::string& message) {
     *error = std::string(kSceneToolName) + ": " + message;
     return false;
   };
-  opterr = 0;  // the messages are ours
-  optind = 0;  // a fresh scan, also when called twice
-  for (int code; (code = getopt_long_only(argc, argv, letters.c_str(), longOptions.data(), nullptr)) != -1;) {
-    code = CodeOfLetter(code);
-    if (code == '?') return fail(Refusal(argv[optind - 1]));
-    if (code == ':') {
-      const SceneToolOption& wanting = table[static_cast<size_t>(optopt - kFirstOptionCode)];
-      return fail("option '--" + std::string(wanting.name) + "' needs a value: " + wanting.argument);
-    }
-    const SceneToolOption& taken = table[static_cast<size_t>(code - kFirstOptionCode)];
+  win16::launcher::GivenWords given;
+  std::string refusal;
+  auto noOrdinaryDashedWords = [](std::string_view) { return false; };
+  if (!win16::launcher::SplitOptionWords(spellings, argc, argv, noOrdinaryDashedWords, &given, &refusal)) {
+    return fail(refusal);
+  }
+  for (const win16::launcher::GivenOption& option : given.options) {
+    const SceneToolOption& taken = table[option.row];
     std::string allowed;
-    const std::string_view argument = optarg != nullptr ? optarg : "";
-    if (!taken.take(*options, argument, &allowed)) {
-      return fail("--" + std::string(taken.name) + " " + std::string(argument) + ": expected " +
-                  allowed);
+    if (!taken.take(*options, option.value, &allowed)) {
+      return fail("--" + std::string(taken.name) + " " + option.value + ": expected " + allowed);
     }
   }
-  if (optind < argc) return fail(std::string("unexpected argument '") + argv[optind] + "'");
+  if (!given.others.empty()) return fail("unexpected argument '" + given.others.front() + "'");
   return true;
 }

@@ -1,5 +1,6 @@
-// The command line of nightfog-scene. Its options are one table, which the parser, the
-// usage and --help (scene_tool_help.h) and the man page's test all read.
+// The command line of nightfog-scene. Its options are one table, which the parser (the
+// launcher's word splitting, so that both programs take the same spellings), the usage
+// and --help (scene_tool_help.h) and the man page's test all read.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct SceneToolOptions {
 };
 
 struct SceneToolOption {
-  const char* name;      // "size", spelled -size, --size, --size=V or --size V
+  const char* name;      // "size", spelled as win16/launcher/option_table.h says
   char letter;           // a one-letter spelling ('h' for -h); 0 for none
   const char* argument;  // "WxH"; null for a flag
   std::string help;
@@ -38,6 +39,7 @@ struct SceneToolOption {
   // The value that the options hold, as the argument would give it; null where --help
   // shows no default.
   std::string (*shown)(const SceneToolOptions& options);
+  bool onOff = false;  // a switch: alone 1, as --no-NAME 0 (its argument is "0|1")
 };
 
 const std::vector<SceneToolOption>& SceneToolOptionTable();

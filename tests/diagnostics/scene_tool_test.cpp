@@ -200,11 +200,26 @@ TEST(SceneTool, EverySpellingOfAnOptionIsTheSame) {
   const std::string expected = RunTool("--model rolling --stars 2 --tree").out;
   ASSERT_NE(expected, "");
   for (const char* spelling : {"-model rolling -stars 2 -tree", "--model=rolling --stars=2 --tree",
-                               "-model=rolling -stars=2 -tree", "--mod rolling --sta 2 --tr"}) {
+                               "-model=rolling -stars=2 -tree", "--mod rolling --sta 2 --tr",
+                               "--model Rolling --stars 2 --tree", "--model=ROLLING --stars 2 --tree"}) {
     const ToolRun run = RunTool(spelling);
     EXPECT_EQ(run.status, 0) << spelling << run.err;
     EXPECT_EQ(run.out, expected) << spelling;
   }
+}
+
+// A switch: alone or with its value after "=" or apart; --no-NAME is 0.
+TEST(SceneTool, EverySpellingOfASwitchIsTheSame) {
+  const std::string balls = RunTool("--solid 1 --flat 0 --point 0 --tree").out;
+  const std::string none = RunTool("--solid 0 --flat 0 --point 0 --tree").out;
+  ASSERT_NE(balls, none);
+  for (const char* spelling : {"--solid --no-flat --no-point --tree", "--solid=1 --flat=0 --point=0 --tree",
+                               "-solid -no-flat -no-poi -tree", "--sol 1 --no-fl --point 0 --tree"}) {
+    const ToolRun run = RunTool(spelling);
+    EXPECT_EQ(run.status, 0) << spelling << run.err;
+    EXPECT_EQ(run.out, balls) << spelling;
+  }
+  EXPECT_EQ(RunTool("--no-solid --flat=0 --point 0 --tree").out, none);
 }
 
 TEST(SceneTool, HelpAndVersionGoToStandardOutput) {
@@ -227,14 +242,17 @@ TEST(SceneTool, HelpAndVersionGoToStandardOutput) {
 // A wrong argument is named, with what would be accepted, on one line before the usage.
 TEST(SceneTool, BadArgumentsAreNamedWithWhatIsAllowed) {
   const std::pair<const char*, const char*> kCases[] = {
-      {"--bogus", "unknown option '--bogus'"},
-      {"-bogus=3", "unknown option '-bogus'"},
-      {"--s 3", "ambiguous option '--s' (--stars, --solid, --size)"},
-      {"--tree=1", "option '--tree' takes no value"},
-      {"--stars", "option '--stars' needs a value: N"},
+      {"--bogus", "unknown option --bogus"},
+      {"-bogus=3", "unknown option -bogus"},
+      {"--s 3", "ambiguous option --s (--stars, --solid, --size)"},
+      {"--no 1", "ambiguous option --no (--no-solid, --no-flat, --no-point)"},
+      {"--tree=1", "--tree takes no value"},
+      {"--no-flat=0", "--no-flat takes no value"},
+      {"--stars", "--stars needs N"},
       {"--stars x", "--stars x: expected a whole number from -32768 to 32767"},
       {"--stars 40000", "--stars 40000: expected a whole number from -32768 to 32767"},
       {"--solid 2", "--solid 2: expected 0 or 1"},
+      {"--solid stray", "unexpected argument 'stray'"},
       {"--flat -1", "--flat -1: expected 0 or 1"},
       {"--point=yes", "--point yes: expected 0 or 1"},
       {"--model plane", "--model plane: expected fling, rolling, both or none"},

@@ -62,6 +62,21 @@ TEST(LaunchDescription, SettingFlagsBecomeTheSaversKeysInTheOrderGiven) {
                            {"Point Star", "1"}}));
 }
 
+// The spellings nightfog-scene takes are nightfog's too; a number after a switch is its
+// value, never the saver's command line.
+TEST(LaunchDescription, SwitchesTakeTheSceneToolsSpellings) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--headless", "--solid", "1", "--frames", "10", "/s"},
+        {"--solid=1", "/s"}, {"--model", "Rolling", "--solid", "/s"}, {"-solid", "1", "/s"}}) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(words, &options, &error)) << error;
+    EXPECT_EQ(options.commandLine, "/s") << words[1];
+    EXPECT_EQ(options.settings.back(), (std::pair<std::string, std::string>{"Solid Star", "1"})) << words[1];
+  }
+  EXPECT_EQ(SettingsOf({"--solid", "0", "/s"}), (SettingValues{{"Solid Star", "0"}}));
+}
+
 TEST(LaunchDescription, BadValuesAreRefusedWithWhatWasExpected) {
   struct Case {
     std::vector<std::string> words;
@@ -174,7 +189,9 @@ TEST(LaunchDescription, TheManPageListsExactlyTheOptionsThereAre) {
   std::set<std::string> expected;
   for (const LauncherOption& option : LauncherOptions()) expected.insert(option.name);
   for (size_t i = 0; i < nightfogLaunch.settingFlagCount; ++i) {
-    expected.insert(nightfogLaunch.settingFlags[i].name);
+    const SettingFlag& flag = nightfogLaunch.settingFlags[i];
+    expected.insert(flag.name);
+    if (flag.onOff) expected.insert(std::string("no-") + flag.name);  // the switch's 0
   }
   std::string page = SourceFile("resources/desktop/nightfog.6");
   ASSERT_FALSE(page.empty());

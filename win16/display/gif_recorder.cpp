@@ -11,6 +11,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "win16/kernel/unique_fd.h"
+
 namespace win16 {
 namespace {
 
@@ -82,18 +84,18 @@ GifRecorder::~GifRecorder() { Close(); }
 bool GifRecorder::Open(const std::string& path, int16_t width, int16_t height,
                        std::string* error) {
   // Opened here rather than by giflib, which would make the file readable by its owner only.
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd.valid()) {
     *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   int status = 0;
-  gif_ = EGifOpenFileHandle(fd, &status);
+  gif_ = EGifOpenFileHandle(fd.get(), &status);
   if (!gif_) {
-    close(fd);
     *error = "cannot write " + path + ": " + GifErrorString(status);
     return false;
   }
+  fd.Release();  // giflib's now: EGifCloseFile closes it
   width_ = width;
   height_ = height;
   shown_.assign(static_cast<size_t>(width) * height, 0);

@@ -42,7 +42,14 @@ struct DesktopRequest {
   Placement placement = Placement::FullScreen;
   int16_t width = 640;
   int16_t height = 480;
-  std::optional<std::pair<int16_t, int16_t>> windowPosition;  // Window: where; if none, centred
+  // Window: its place, each side on its own as an X geometry gives it (from the screen's
+  // left or top edge, or from its right or bottom edge to the window's); if none, centred.
+  struct WindowOffset {
+    int16_t pixels = 0;
+    bool fromFarEdge = false;
+  };
+  std::optional<WindowOffset> windowX;
+  std::optional<WindowOffset> windowY;
   unsigned long foreignWindow = 0;  // kRootWindow: the root window
   bool showFrameRate = false;       // the -fps overlay
 
@@ -58,7 +65,7 @@ class DisplayDriver {
 };
 
 // Raised whenever DesktopRequest, DisplayDriver or Display change shape.
-constexpr int kDisplayDriverVersion = 2;
+constexpr int kDisplayDriverVersion = 3;
 constexpr const char* kDisplayDriverEntry = "Win16DisplayDriver";
 using DisplayDriverEntry = DisplayDriver* (*)(int version);
 

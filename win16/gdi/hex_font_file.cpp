@@ -98,9 +98,7 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-HexFontFile::~HexFontFile() {
-  if (fd_ >= 0) close(fd_);
-}
+HexFontFile::~HexFontFile() = default;
 
 HexFontFile::HexFontFile(HexFontFile&& other) noexcept { *this = std::move(other); }
 
@@ -113,15 +111,14 @@ HexFontFile& HexFontFile::operator=(HexFontFile&& other) noexcept {
 }
 
 bool HexFontFile::Open(const std::string& path, std::string* message) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.valid()) {
     struct stat info;
-    if (fstat(fd, &info) == 0 && IsSortedGlyphFile(fd)) {
-      fd_ = fd;
+    if (fstat(fd.get(), &info) == 0 && IsSortedGlyphFile(fd.get())) {
+      fd_ = std::move(fd);
       size_ = static_cast<uint64_t>(info.st_size);
       return true;
     }
-    close(fd);
   }
   return ReadWhole(path, message);
 }
@@ -161,7 +158,7 @@ bool HexFontFile::ReadWhole(const std::string& path, std::string* message) {
 }
 
 std::optional<std::string> HexFontFile::Find(char32_t code) const {
-  if (fd_ >= 0) return Bisect(code);
+  if (fd_.valid()) return Bisect(code);
   auto it = std::lower_bound(index_.begin(), index_.end(), code,
                              [](const Entry& e, char32_t c) { return e.code < c; });
   if (it == index_.end() || it->code != code) return std::nullopt;
@@ -177,7 +174,7 @@ std::optional<std::string> HexFontFile::Bisect(char32_t code) const {
     uint64_t middle = low + (high - low) / 2;
     // The first line that starts at or after middle: read from the byte before it.
     uint64_t from = middle == low ? low : middle - 1;
-    ssize_t n = pread(fd_, text, sizeof text, static_cast<off_t>(from));
+    ssize_t n = pread(fd_.get(), text, sizeof text, static_cast<off_t>(from));
     if (n <= 0) return std::nullopt;
     size_t at = 0;
     if (middle != low) {

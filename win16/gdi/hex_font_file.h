@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "win16/kernel/unique_fd.h"
+
 namespace win16::gdi {
 
 // The value of a hex digit, -1 for any other character.
@@ -38,7 +40,7 @@ class HexFontFile {
   bool ReadWhole(const std::string& path, std::string* message);
   std::optional<std::string> Bisect(char32_t code) const;
 
-  int fd_ = -1;                // the sorted plain file, bisected on disk
+  UniqueFd fd_;                // the sorted plain file, bisected on disk
   uint64_t size_ = 0;
   std::string contents_;       // or the whole text of any other file, with its index
   std::vector<Entry> index_;   // sorted by code, the earlier line first

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "win16/kernel/exit_status.h"
 #include "win16/kernel/fatal.h"
 #include "win16/kernel/kernel.h"
 
@@ -11,8 +12,6 @@ FatalMessageBoxProc fatalMessageBox = nullptr;
 }  // namespace win16
 
 namespace {
-
-constexpr int kFatalExitStatus = 3;
 
 // write(2) straight to the descriptor: stdio buffers may be in any state here. Nothing
 // is allocated, since the exit may be for want of memory.
@@ -47,5 +46,5 @@ void FatalAppExit(UINT /*action*/, LPCSTR message) {
     }
   }
   // No destructors, no atexit handlers: the program's state is not to be trusted.
-  ::_exit(kFatalExitStatus);
+  ::_exit(win16::kExitFatal);
 }

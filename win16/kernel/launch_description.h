@@ -15,7 +15,7 @@ struct SettingWrite {
 
 inline constexpr size_t kMaxSettingWrites = 2;
 
-// One word a choice flag takes, and the keys it sets.
+// One word a choice flag takes (compared ignoring case), and the keys it sets.
 struct SettingChoice {
   LPCSTR word;
   SettingWrite writes[kMaxSettingWrites];
@@ -35,6 +35,8 @@ struct SettingFlag {
   // A choice argument: the words it takes (then writes is unused).
   const SettingChoice* choices = nullptr;
   size_t choiceCount = 0;
+  // A switch: a number from 0 to 1 that may be left out (1) or spelt "--no-name" (0).
+  bool onOff = false;
 };
 
 struct Win16LaunchDescription {

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <thread>
 
+#include "win16/kernel/unique_fd.h"
+
 namespace win16 {
 
 namespace {
@@ -33,28 +35,6 @@ constexpr int kLinkHops = 40;  // as the system allows before ELOOP
 constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr auto kLockPoll = std::chrono::milliseconds(2);
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closing reports the last write errors of some file systems.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -186,7 +166,7 @@ bool CopyExtendedAttributes(const std::string& from, int to) {
 }
 
 void SyncFolder(const std::string& folder) {
-  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) {
     ::fsync(fd.get());
   }
@@ -221,7 +201,7 @@ FileIdentity IdentityOf(const std::string& path) {
 }
 
 FileBytes ReadFileBytes(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd.valid()) {
     return {errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed, {}, {}};
   }
@@ -352,7 +332,7 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes,
       return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     });
   }
-  FileDescriptor fd(rawFd);
+  UniqueFd fd(rawFd);
   if (!fd.valid()) {
     return false;
   }

@@ -34,7 +34,7 @@ bool TakeWindowOfItsOwn(LaunchOptions& o, const std::string&, std::string*) {
 bool TakeGeometry(LaunchOptions& o, const std::string& text, std::string* why) {
   std::optional<Geometry> geometry = ParseGeometry(text);
   if (!geometry) {
-    *why = "expects WIDTHxHEIGHT+X+Y, such as 800x600+10+10";
+    *why = "expects an X geometry WIDTHxHEIGHT{+-}X{+-}Y, such as 800x600+10+10 or 320x200-0-0";
     return false;
   }
   o.desktop.geometry = geometry;
@@ -114,13 +114,16 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
     request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
   } else if (desktop.InAWindow()) {
     request.placement = DesktopRequest::Placement::Window;
-    Size size = kOwnWindowSize;
+    request.width = kOwnWindowSize.first;
+    request.height = kOwnWindowSize.second;
     if (desktop.geometry) {
-      size = desktop.geometry->size.value_or(kOwnWindowSize);
-      request.windowPosition = desktop.geometry->position;
+      const Geometry& geometry = *desktop.geometry;
+      request.width = geometry.width.value_or(request.width);
+      request.height = geometry.height.value_or(request.height);
+      auto offset = [](const EdgeOffset& e) { return DesktopRequest::WindowOffset{e.pixels, e.fromFarEdge}; };
+      if (geometry.x) request.windowX = offset(*geometry.x);
+      if (geometry.y) request.windowY = offset(*geometry.y);
     }
-    request.width = size.first;
-    request.height = size.second;
   }
   std::string why;
   DisplayDriver* driver = LoadDisplayDriver(DriverModuleFor(*chosen), &why);

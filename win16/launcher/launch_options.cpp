@@ -1,11 +1,13 @@
 #include "win16/launcher/launch_options.h"
 
-#include <getopt.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
+#include "win16/crt/whole_number.h"
+#include "win16/launcher/option_table.h"
 #include "win16/launcher/option_values.h"
 #include "win16/launcher/setting_flags.h"
 
@@ -42,7 +44,7 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;
-  if (!ParseNumber(text, &frames) || frames == 0) {
+  if (!crt::ParseWholeNumber(text, &frames) || frames == 0) {
     *why = "expects a number of frames above 0";
     return false;
   }
@@ -52,7 +54,7 @@ bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
 
 bool TakeUntil(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t ms = 0;
-  if (!ParseNumber(text, &ms)) {
+  if (!crt::ParseWholeNumber(text, &ms)) {
     *why = "expects a time in milliseconds";
     return false;
   }
@@ -90,49 +92,33 @@ std::vector<OptionRow> AllOptions(const Win16LaunchDescription* program) {
   return rows;
 }
 
-bool IsCommandWordOf(const LPCSTR* words, size_t count, const char* word) {
+bool IsCommandWordOf(const LPCSTR* words, size_t count, std::string_view word) {
   for (size_t i = 0; i < count; ++i) {
-    if (strcasecmp(words[i], word) == 0) return true;
+    if (strcasecmp(words[i], std::string(word).c_str()) == 0) return true;
   }
   return false;
 }
 
 // The program's own words that begin with a dash ("-s"): never options.
-bool IsDashedCommandWord(const Win16LaunchDescription* program, const char* word) {
-  if (program == nullptr || word[0] != '-') return false;
+bool IsDashedCommandWord(const Win16LaunchDescription* program, std::string_view word) {
+  if (program == nullptr || !word.starts_with('-')) return false;
   return IsCommandWordOf(program->runCommands, program->runCommandCount, word) ||
          IsCommandWordOf(program->configureCommands, program->configureCommandCount, word);
 }
 
-// The option name in a word: "--size=800x600" is "size".
-std::string NameIn(const std::string& word) {
-  size_t start = word.find_first_not_of('-');
-  if (start == std::string::npos) return "";
-  return word.substr(start, word.find('=') - start);
+OptionValue ValueOf(const OptionRow& row) {
+  if (row.flag != nullptr && row.flag->onOff) return OptionValue::Switch;
+  return row.argument != nullptr ? OptionValue::Required : OptionValue::None;
 }
 
-// Why the parser refused a word, in one line.
-std::string Refusal(const std::vector<OptionRow>& rows, const std::string& word, bool missing) {
-  std::string name = NameIn(word);
-  std::string spelt = word.substr(0, word.find('='));
-  std::vector<const OptionRow*> prefixed;
+OptionTable TableOf(const std::vector<OptionRow>& rows) {
+  OptionTable table;
   for (const OptionRow& row : rows) {
-    if (name == row.name) {
-      prefixed.assign(1, &row);
-      break;
-    }
-    if (!name.empty() && std::strncmp(row.name, name.c_str(), name.size()) == 0) {
-      prefixed.push_back(&row);
-    }
+    table.spellings.push_back({row.name, row.own != nullptr && row.own->take == TakeHelp ? 'h' : '\0',
+                               ValueOf(row)});
+    table.arguments.push_back(row.argument);
   }
-  if (prefixed.size() > 1) {
-    std::string candidates;
-    for (const OptionRow* row : prefixed) candidates += std::string(candidates.empty() ? "" : ", ") + "--" + row->name;
-    return "ambiguous option " + spelt + " (" + candidates + ")";
-  }
-  if (prefixed.size() == 1 && missing) return spelt + " needs " + prefixed[0]->argument;
-  if (prefixed.size() == 1 && prefixed[0]->argument == nullptr) return spelt + " takes no value";
-  return "unknown option " + spelt;
+  return table;
 }
 
 }  // namespace
@@ -146,15 +132,15 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"size", "WxH",
        "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
        "a pixel)",
-       TakeSize},
+       TakeSize, true},
       {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)",
-       TakeText<&LaunchOptions::scriptPath>},
+       TakeText<&LaunchOptions::scriptPath>, true},
       {"trace", "FILE", "write the GDI trace of the program's main window to FILE",
        TakeText<&LaunchOptions::tracePath>},
       {"snapshot", "FILE.png", "write the screen at the end of the run to FILE.png",
-       TakeText<&LaunchOptions::snapshotPath>},
+       TakeText<&LaunchOptions::snapshotPath>, true},
       {"windir", "DIR", "the Windows directory, where the profile files live",
        TakeText<&LaunchOptions::windowsDirectory>},
       {"gif", "FILE", "record every frame into an animated GIF", TakeGif},
@@ -181,66 +167,28 @@ const std::vector<LauncherOption>& LauncherOptions() {
 bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
                         LaunchOptions* options, std::string* error) {
   std::vector<OptionRow> rows = AllOptions(program);
-  std::vector<option> longOptions;
-  for (const OptionRow& row : rows) {
-    longOptions.push_back({row.name, row.argument ? required_argument : no_argument, nullptr, 0});
-  }
-  longOptions.push_back({nullptr, 0, nullptr, 0});
-
-  // The parser sees the program's dashed words without their dash, as ordinary words;
-  // every word the parser hands back is mapped back to what was typed.
-  std::vector<char*> words(argv, argv + argc);
-  for (int i = 1; i < argc; ++i) {
-    if (IsDashedCommandWord(program, argv[i])) words[i] = argv[i] + 1;
-  }
-  words.push_back(nullptr);
-  auto typed = [&](const char* word) -> std::string {
-    for (int i = 1; i < argc; ++i) {
-      if (words[i] == word) return argv[i];
-    }
-    return word;
-  };
-
-  std::vector<std::string> commandWords;
-  // "-" first: words that are not options come back in order; ":" first after it: we
-  // write the messages.
-  constexpr char kShortOptions[] = "-:h";
-  optind = 0;  // a fresh scan, also for a second call in one process
-  opterr = 0;
-  for (;;) {
-    int index = -1;
-    int found = getopt_long_only(argc, words.data(), kShortOptions, longOptions.data(), &index);
-    if (found == -1) break;
-    if (found == 1) {
-      commandWords.push_back(typed(optarg));
-      continue;
-    }
-    if (found == 'h') {
-      options->help = true;
-      continue;
-    }
-    if (found != 0) {
-      *error = Refusal(rows, words[optind - 1], found == ':');
-      return false;
-    }
-    const OptionRow& row = rows[index];
-    std::string argument = row.argument != nullptr ? typed(optarg) : "";
-    // The option's word as typed: the one before its argument when that came apart.
-    int wordIndex = row.argument != nullptr && optarg == words[optind - 1] ? optind - 2 : optind - 1;
-    std::string spelt = typed(words[wordIndex]);
-    spelt.resize(std::min(spelt.size(), spelt.find('=')));
+  GivenWords given;
+  auto isCommandWord = [program](std::string_view word) { return IsDashedCommandWord(program, word); };
+  if (!SplitOptionWords(TableOf(rows), argc, argv, isCommandWord, &given, error)) return false;
+  std::string headlessOnly;
+  for (const GivenOption& option : given.options) {
+    const OptionRow& row = rows[option.row];
     std::string why;
-    bool taken = row.own != nullptr ? row.own->take(*options, argument, &why)
-                                    : TakeSettingFlag(*row.flag, argument, &options->settings, &why);
+    bool taken = row.own != nullptr ? row.own->take(*options, option.value, &why)
+                                    : TakeSettingFlag(*row.flag, option.value, &options->settings, &why);
     if (!taken) {
-      *error = spelt + " " + why;
+      *error = option.spelt + " " + why;
       return false;
     }
+    if (row.own != nullptr && row.own->headlessOnly && headlessOnly.empty()) headlessOnly = option.spelt;
   }
-  // After "--": the rest of the words, whatever they look like.
-  for (int i = optind; i < argc; ++i) commandWords.push_back(argv[i]);
+  // Said now, not found at the end of a desktop run that has no use for it.
+  if (!headlessOnly.empty() && !options->headless) {
+    *error = headlessOnly + " is for a run on the virtual screen: add --headless";
+    return false;
+  }
   std::string commandLine;
-  for (const std::string& word : commandWords) {
+  for (const std::string& word : given.others) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += word;
   }
@@ -263,7 +211,9 @@ std::string HelpText(const std::string& programName, const Win16LaunchDescriptio
   }
   text +=
       "An option takes one dash or two (-root, --root); its value follows as the next word\n"
-      "or after \"=\" (--size=800x600). After \"--\" every word goes to the command line.\n";
+      "or after \"=\" (--size=800x600). A switch NAME 0|1 alone is 1 and as --no-NAME is 0;\n"
+      "its value follows after \"=\", or as the next word when that is a number. Words of a\n"
+      "choice are taken in any case. After \"--\" every word goes to the command line.\n";
   size_t ownCount = LauncherOptions().size();
   std::vector<OptionRow> rows = AllOptions(program);
   for (size_t i = 0; i < rows.size(); ++i) {

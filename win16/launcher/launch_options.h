@@ -1,8 +1,8 @@
 // The launcher's options. Each is one row of a table (name, argument, help, how it is
 // taken) that the parser, --help and the man page's list share; the program's module
-// adds its setting flags. Every option may be spelt with one dash or two, its value
-// given as the next word or after "=". The words that are not options (and the
-// program's own command words, such as "-s") form the program's command line.
+// adds its setting flags. The words are split as every program here splits them
+// (option_table.h); the words that are not options (and the program's own command words,
+// such as "-s") form the program's command line, wherever they stand.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,7 @@ struct LauncherOption {
   const char* help;
   // Takes the argument (empty for a flag); false with a reason if it is not valid.
   bool (*take)(LaunchOptions& options, const std::string& argument, std::string* why);
+  bool headlessOnly = false;  // refused without --headless: only the virtual screen has it
 };
 
 // The launcher's own options, without the program's setting flags.

@@ -8,6 +8,7 @@
 
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
+#include "win16/kernel/exit_status.h"
 #include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/launch_options.h"
@@ -21,7 +22,6 @@ namespace {
 
 using win16::launcher::LaunchOptions;
 
-constexpr int kUsageStatus = 2;
 constexpr short kClassNameSize = 256;
 // What WinMain gets as previous instance when another one runs: any nonzero handle.
 constexpr HINSTANCE kPreviousInstance{0xFFF0};
@@ -65,7 +65,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   if (!win16::launcher::ParseLaunchOptions(argc, argv, program, &options, &error)) {
     Complain(error);
     std::fputs(win16::launcher::UsageText(ProgramName()).c_str(), stderr);
-    return kUsageStatus;
+    return win16::kExitRefused;
   }
   if (options.help) {
     std::fputs(win16::launcher::HelpText(ProgramName(), program).c_str(), stdout);
@@ -84,9 +84,9 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   std::unique_ptr<win16::Display> display =
       win16::launcher::OpenDisplay(options, HeadlessHint(program), &error);
   if (display == nullptr) {
-    if (win16::AnyOutputFailed()) return win16::launcher::kOutputFailedStatus;  // already said
+    if (win16::AnyOutputFailed()) return win16::kExitOutputFailed;  // already said
     Complain(error);
-    return kUsageStatus;
+    return win16::kExitRefused;
   }
   win16::SetCurrentDisplay(std::move(display));
   // Only a full-screen run grabs: in hack mode the daemon owns the input, and a window of
@@ -101,7 +101,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   win16::launcher::TraceOutput trace;
   if (!options.tracePath.empty() && !trace.Open(options.tracePath, mainClass, &error)) {
     win16::ReportOutputFailure("the trace", options.tracePath, error);
-    return win16::launcher::kOutputFailedStatus;
+    return win16::kExitOutputFailed;
   }
 
   win16::launcher::SnapshotOutput snapshot(options.snapshotPath);

@@ -1,8 +1,6 @@
-// How the launcher reads the values of its options: whole numbers, sizes (WxH) and X
-// geometries (WxH+X+Y).
+// How the launcher reads the values of its options: sizes (WxH) and X geometries.
 #pragma once
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,25 +8,31 @@
 
 namespace win16::launcher {
 
-// The whole text as a decimal number of that type.
-template <typename Number>
-bool ParseNumber(const std::string& text, Number* value) {
-  const char* end = text.data() + text.size();
-  auto result = std::from_chars(text.data(), end, *value);
-  return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
-
 using Size = std::pair<int16_t, int16_t>;
 
 // "800x600": both above 0.
 std::optional<Size> ParseSize(const std::string& text);
 
-struct Geometry {
-  std::optional<Size> size;
-  std::optional<std::pair<int16_t, int16_t>> position;  // from the top left corner
+// One offset of an X geometry: "+10" from the left (top) edge of the screen, "-10" from
+// its right (bottom) edge to the window's.
+struct EdgeOffset {
+  int16_t pixels = 0;
+  bool fromFarEdge = false;
+
+  bool operator==(const EdgeOffset&) const = default;
 };
 
-// An X geometry: "WxH", "WxH+X+Y" or "+X+Y" (offsets from the top left only).
+// What an X geometry gives; a part it leaves out is the program's default.
+struct Geometry {
+  std::optional<int16_t> width;
+  std::optional<int16_t> height;
+  std::optional<EdgeOffset> x;
+  std::optional<EdgeOffset> y;
+};
+
+// An X geometry as X reads it: [=][W][xH][{+-}X[{+-}Y]], such as "800x600+10+10",
+// "320x200-0-0" (the bottom right corner) or "+5+5". Sides are above 0; all parts fit
+// 16 bits. Nothing at all is not a geometry.
 std::optional<Geometry> ParseGeometry(const std::string& text);
 
 }  // namespace win16::launcher

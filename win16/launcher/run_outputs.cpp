@@ -45,7 +45,7 @@ void SnapshotOutput::Take() {
 
 int FinishOutputs(int programStatus) {
   SetCurrentDisplay(nullptr);  // a recording display writes the rest of its file
-  return AnyOutputFailed() ? kOutputFailedStatus : programStatus;
+  return AnyOutputFailed() ? kExitOutputFailed : programStatus;
 }
 
 }  // namespace win16::launcher

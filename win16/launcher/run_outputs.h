@@ -7,12 +7,10 @@
 #include <string>
 
 #include "win16/gdi/trace.h"
+#include "win16/kernel/exit_status.h"
 #include "win16/types.h"
 
 namespace win16::launcher {
-
-// The exit status of a run whose output could not be written in full.
-constexpr int kOutputFailedStatus = 4;
 
 class TraceOutput {
  public:
@@ -42,7 +40,7 @@ class SnapshotOutput {
 };
 
 // Finishes what the display records and gives the run's status: the program's own, or
-// kOutputFailedStatus when any output could not be written in full.
+// kExitOutputFailed when any output could not be written in full.
 int FinishOutputs(int programStatus);
 
 }  // namespace win16::launcher

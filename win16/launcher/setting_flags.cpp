@@ -1,8 +1,10 @@
 #include "win16/launcher/setting_flags.h"
 
+#include <strings.h>
+
+#include "win16/crt/whole_number.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
-#include "win16/launcher/option_values.h"
 #include "win16/user/user.h"
 
 namespace win16::launcher {
@@ -42,7 +44,7 @@ bool TakeSettingFlag(const SettingFlag& flag, const std::string& argument, Setti
   }
   if (flag.choiceCount > 0) {
     for (size_t i = 0; i < flag.choiceCount; ++i) {
-      if (argument == flag.choices[i].word) {
+      if (strcasecmp(argument.c_str(), flag.choices[i].word) == 0) {
         Append(flag.choices[i].writes, "", values);
         return true;
       }
@@ -51,9 +53,10 @@ bool TakeSettingFlag(const SettingFlag& flag, const std::string& argument, Setti
     return false;
   }
   long number = 0;
-  if (!ParseNumber(argument, &number) || number < flag.minimum || number > flag.maximum) {
-    *why = "expects a number from " + std::to_string(flag.minimum) + " to " +
-           std::to_string(flag.maximum);
+  if (!crt::ParseWholeNumber(argument, flag.minimum, flag.maximum, &number)) {
+    *why = flag.onOff ? "expects 0 or 1"
+                      : "expects a number from " + std::to_string(flag.minimum) + " to " +
+                            std::to_string(flag.maximum);
     return false;
   }
   Append(flag.writes, std::to_string(number / flag.divisor), values);

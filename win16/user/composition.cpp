@@ -2,13 +2,13 @@
 // recomposed only where something changed, and presented through the display.
 #include <cstring>
 
+#include "win16/display/desktop_colour.h"
 #include "win16/user/core.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 
 namespace win16::user {
 namespace {
 
-constexpr uint32_t kDesktopColour = 0xC0C0C0;
 // Past this many separate changes, one bounding rectangle is cheaper to handle.
 constexpr size_t kMaxPresentedRects = 32;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "win16/user/core.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 
 namespace win16::user {
 namespace {
@@ -244,6 +244,9 @@ void ResetInput() { State() = InputState{}; }
 }  // namespace win16::user
 
 using namespace win16::user;
+// The rectangle value forms, for the calls below as for the module's own code.
+using win16::Contains, win16::Height, win16::Intersect, win16::IsEmpty, win16::Offset, win16::Union,
+    win16::Width, win16::operator==;
 
 short GetKeyState(short virtualKey) {
   BYTE key = State().keys[static_cast<BYTE>(virtualKey)];

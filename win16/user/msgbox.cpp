@@ -13,7 +13,7 @@
 #include "win16/kernel/profile_failure.h"
 #include "win16/user/dialog_internal.h"
 #include "win16/user/icon_internal.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 #include "win16/user/window_internal.h"
 
 namespace win16::user {

@@ -1,7 +1,7 @@
 // Update regions, WM_PAINT, device contexts for windows, non-client painting.
 #include "win16/gdi/gdi.h"
 #include "win16/user/core.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 
 namespace win16::user {
 namespace {
@@ -127,6 +127,9 @@ bool NextPaintMessage(MSG* msg, HWND filter) {
 }  // namespace win16::user
 
 using namespace win16::user;
+// The rectangle value forms, for the calls below as for the module's own code.
+using win16::Contains, win16::Height, win16::Intersect, win16::IsEmpty, win16::Offset, win16::Union,
+    win16::Width, win16::operator==;
 
 HDC GetDC(HWND handle) {
   Window* window = LookUpWindow(handle);

@@ -12,7 +12,7 @@
 #include "win16/user/dialog_internal.h"
 #include "win16/user/look.h"
 #include "win16/user/menu_internal.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 #include "win16/user/system_menu.h"
 #include "win16/user/window_internal.h"
 

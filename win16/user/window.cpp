@@ -3,7 +3,7 @@
 
 #include "win16/gdi/gdi.h"
 #include "win16/user/core.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 
 namespace win16::user {
 namespace {
@@ -151,6 +151,9 @@ void ResetWindows() {
 }  // namespace win16::user
 
 using namespace win16::user;
+// The rectangle value forms, for the calls below as for the module's own code.
+using win16::Contains, win16::Height, win16::Intersect, win16::IsEmpty, win16::Offset, win16::Union,
+    win16::Width, win16::operator==;
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x,
                     short y, short width, short height, HWND parent, HMENU menu,

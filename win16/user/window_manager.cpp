@@ -5,7 +5,7 @@
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/trace.h"
 #include "win16/user/core.h"
-#include "win16/user/rect_util.h"
+#include "win16/rect.h"
 
 namespace win16::user {
 namespace {

@@ -75,6 +75,42 @@ TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
             settings);
 }
 
+// An X geometry as X programs take it: "-" offsets put the window's far edge that far
+// from the screen's.
+struct GeometryPlace {
+  const char* name;
+  const char* geometry;
+  int x, y;  // a negative number: that far from the right (bottom) edge, as the window's edge
+};
+
+class WindowGeometryTest : public DesktopRunTest, public ::testing::WithParamInterface<GeometryPlace> {};
+
+TEST_P(WindowGeometryTest, WindowOfItsOwnSitsWhereTheGeometrySays) {
+  const GeometryPlace& place = GetParam();
+  Start({"-window", "-geometry", place.geometry});
+  unsigned long preview = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (auto& [window, title] : client_->MappedTopLevelWindows()) preview = window;
+    return preview != 0 && client_->CountPixels(preview, Whitish) > 0;
+  }, 1s)) << Output();
+  nightfog_test::Area area = client_->WindowArea(preview);
+  constexpr int kWidth = 320;
+  constexpr int kHeight = 200;
+  EXPECT_EQ(area.x, place.x >= 0 ? place.x : kScreenWidth - kWidth + place.x + 1) << place.geometry;
+  EXPECT_EQ(area.y, place.y >= 0 ? place.y : kScreenHeight - kHeight + place.y + 1) << place.geometry;
+  EXPECT_EQ(area.width, kWidth);
+  EXPECT_EQ(area.height, kHeight);
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(0, 1s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XGeometries, WindowGeometryTest,
+    ::testing::Values(GeometryPlace{"BottomRight", "320x200-0-0", -1, -1},
+                      GeometryPlace{"TopRight", "320x200-10+5", -11, 5},
+                      GeometryPlace{"BottomLeftAfterEquals", "=320x200+7-3", 7, -4}),
+    [](const ::testing::TestParamInfo<GeometryPlace>& info) { return std::string(info.param.name); });
+
 TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
   Start({"-window", "-geometry", "320x200+15+25"});
   unsigned long preview = 0;

@@ -22,6 +22,8 @@ const SettingFlag kFlags[] = {
     {.name = "fast", .argument = nullptr, .help = "go fast", .writes = {{"Fast", "1"}}},
     {.name = "mode", .argument = "a|b", .help = "the mode", .writes = {}, .choices = kModes,
      .choiceCount = std::size(kModes)},
+    {.name = "loud", .argument = "0|1", .help = "loudly", .writes = {{"Loud", nullptr}},
+     .minimum = 0, .maximum = 1, .onOff = true},
 };
 const Win16LaunchDescription kProgram = {
     "9.9",  "/s runs it", kRun, std::size(kRun), kConfigure, std::size(kConfigure), "Main",
@@ -87,10 +89,8 @@ TEST_F(LaunchOptionsTest, WindowsDisplaysAndHackModeAreChosenByTheirWords) {
 
   LaunchOptions placed = Parsed({"-geometry", "300x200+10+20"});
   EXPECT_TRUE(placed.desktop.InAWindow());
-  EXPECT_EQ(placed.desktop.geometry->size, Size(300, 200));
-  EXPECT_EQ(placed.desktop.geometry->position, Size(10, 20));
-  EXPECT_EQ(Parsed({"--geometry=+5+6"}).desktop.geometry->position,
-            Size(5, 6));
+  EXPECT_EQ(placed.desktop.geometry->width, 300);
+  EXPECT_EQ(placed.desktop.geometry->y, (EdgeOffset{20, false}));
   EXPECT_FALSE(Parsed({"-geometry", "300x200", "-root"}).desktop.InAWindow())
       << "hack mode draws where the daemon says";
 
@@ -117,7 +117,9 @@ TEST_F(LaunchOptionsTest, ValuesComeAfterEqualsOrAsTheNextWordWithOneDashOrTwo) 
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"--size=800x600", "--frames=3"}, {"--size", "800x600", "--frames", "3"},
         {"-size=800x600", "-frames", "3"}, {"-size", "800x600", "-frames=3"}}) {
-    LaunchOptions o = Parsed(words);
+    std::vector<std::string> headless = words;
+    headless.push_back("--headless");
+    LaunchOptions o = Parsed(headless);
     EXPECT_EQ(o.width, 800) << words[0];
     EXPECT_EQ(o.height, 600) << words[0];
     EXPECT_EQ(o.frames, 3u) << words[0];
@@ -139,6 +141,73 @@ TEST_F(LaunchOptionsTest, SettingFlagsOfTheProgramBecomeKeysInTheOrderGiven) {
   EXPECT_EQ(Parsed({"--headless"}).settings, SettingValues{});
 }
 
+// A switch is on alone, off as --no-NAME, and takes its value after "=" or as the next
+// word when that is a number, never leaving the number to the command line.
+TEST_F(LaunchOptionsTest, SwitchesTakeEverySpellingAndChoicesAnyCase) {
+  struct Case {
+    std::vector<std::string> words;
+    SettingValues settings;
+    const char* commandLine;
+  };
+  const Case cases[] = {
+      {{"--loud", "/s"}, {{"Loud", "1"}}, "/s"},
+      {{"-loud=1", "/s"}, {{"Loud", "1"}}, "/s"},
+      {{"--loud", "1", "/s"}, {{"Loud", "1"}}, "/s"},
+      {{"--loud", "0", "/s"}, {{"Loud", "0"}}, "/s"},
+      {{"--loud=0"}, {{"Loud", "0"}}, ""},
+      {{"--no-loud", "/s"}, {{"Loud", "0"}}, "/s"},
+      {{"--no-lo", "1"}, {{"Loud", "0"}}, "1"},
+      {{"--loud", "-s"}, {{"Loud", "1"}}, "-s"},
+      {{"--mode", "B"}, {{"Mode", "2"}, {"Extra", "0"}}, ""},
+      {{"--mode=A", "/s"}, {{"Mode", "1"}}, "/s"},
+  };
+  for (const Case& c : cases) {
+    LaunchOptions o = Parsed(c.words);
+    EXPECT_EQ(o.settings, c.settings) << c.words[0] << " " << c.words.back();
+    EXPECT_EQ(o.commandLine, c.commandLine) << c.words[0] << " " << c.words.back();
+  }
+}
+
+// X geometries as X reads them: each part may be left out, an offset with "-" counts from
+// the right or bottom edge.
+TEST_F(LaunchOptionsTest, GeometryIsReadAsXReadsIt) {
+  using Offset = std::optional<EdgeOffset>;
+  struct Case {
+    const char* text;
+    std::optional<int16_t> width, height;
+    Offset x, y;
+  };
+  const Case good[] = {
+      {"300x200", 300, 200, {}, {}},
+      {"300X200", 300, 200, {}, {}},
+      {"=300x200+1+2", 300, 200, EdgeOffset{1, false}, EdgeOffset{2, false}},
+      {"320x200-0-0", 320, 200, EdgeOffset{0, true}, EdgeOffset{0, true}},
+      {"320x200-10+20", 320, 200, EdgeOffset{10, true}, EdgeOffset{20, false}},
+      {"+5+6", {}, {}, EdgeOffset{5, false}, EdgeOffset{6, false}},
+      {"-5-6", {}, {}, EdgeOffset{5, true}, EdgeOffset{6, true}},
+      {"+7", {}, {}, EdgeOffset{7, false}, {}},
+      {"300", 300, {}, {}, {}},
+      {"x200", {}, 200, {}, {}},
+      {"32767x1+32767-32767", 32767, 1, EdgeOffset{32767, false}, EdgeOffset{32767, true}},
+  };
+  for (const Case& c : good) {
+    std::optional<Geometry> g = ParseGeometry(c.text);
+    ASSERT_TRUE(g.has_value()) << c.text;
+    EXPECT_EQ(g->width, c.width) << c.text;
+    EXPECT_EQ(g->height, c.height) << c.text;
+    EXPECT_EQ(g->x, c.x) << c.text;
+    EXPECT_EQ(g->y, c.y) << c.text;
+  }
+  for (const char* bad : {"", "=", "0x200", "300x0", "300x", "x", "X200", "300x200+", "300x200+1+",
+                          "300x200++1", "300x200+-1+2", "300x200+1+2+3", "300x200 ", " 300x200",
+                          "32768x200", "300x200+32768+0", "300y200", "-x", "300x200+1x"}) {
+    EXPECT_FALSE(ParseGeometry(bad).has_value()) << "\"" << bad << "\"";
+  }
+  LaunchOptions corner = Parsed({"-geometry", "320x200-0-0"});
+  EXPECT_TRUE(corner.desktop.InAWindow());
+  EXPECT_EQ(corner.desktop.geometry->x, (EdgeOffset{0, true}));
+}
+
 TEST_F(LaunchOptionsTest, RefusalsNameTheWordAndSayWhy) {
   struct Case {
     std::vector<std::string> words;
@@ -153,8 +222,14 @@ TEST_F(LaunchOptionsTest, RefusalsNameTheWordAndSayWhy) {
       {{"--frames"}, "--frames needs N"},
       {{"-win"}, "ambiguous option -win (--windir, --window-id, --window)"},
       {{"--size", "wide"}, "--size expects WIDTHxHEIGHT"},
-      {{"-geometry", "0x600"}, "-geometry expects WIDTHxHEIGHT+X+Y"},
-      {{"-geometry", "10x10-5+5"}, "-geometry expects WIDTHxHEIGHT+X+Y"},
+      {{"-geometry", "0x600"}, "-geometry expects an X geometry"},
+      {{"-geometry", "10x10-5+"}, "-geometry expects an X geometry"},
+      {{"--loud=2"}, "--loud expects 0 or 1"},
+      {{"--loud", "7"}, "--loud expects 0 or 1"},
+      {{"--no-loud=1"}, "--no-loud takes no value"},
+      {{"--snapshot", "a.png", "/s"}, "--snapshot is for a run on the virtual screen: add --headless"},
+      {{"--script=s.txt"}, "--script is for a run on the virtual screen"},
+      {{"-root", "-size", "10x10"}, "-size is for a run on the virtual screen"},
       {{"--window-id", "0"}, "--window-id expects an X11 window id"},
       {{"-window-id=12ab"}, "-window-id expects an X11 window id"},
       {{"--level", "10"}, "--level expects a number from 0 to 9"},

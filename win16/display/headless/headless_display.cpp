@@ -6,16 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win16/display/desktop_colour.h"
 #include "win16/gdi/png.h"
+#include "win16/kernel/exit_status.h"
 #include "win16/kernel/output_file.h"
 #include "win16/winnls/cp932.h"
 
 namespace win16 {
 namespace {
-
-constexpr uint32_t kDesktopColour = 0xC0C0C0;
-// The key of a character that has no key of its own (a double-byte character).
-constexpr uint16_t kVkProcessKey = 0xE5;
 
 struct ModifierKey {
   uint16_t vk;
@@ -43,7 +41,7 @@ KeyStroke StrokeOf(unsigned char c) {
   if (const char* digit = std::strchr(kShiftedDigits, c); digit != nullptr && c != '\0') {
     return {static_cast<uint16_t>('0' + (digit - kShiftedDigits)), true};
   }
-  return {kVkProcessKey, false};
+  return {VK_PROCESSKEY, false};
 }
 
 // A wait without a deadline when the script is over would never end: the run is stuck.
@@ -51,7 +49,7 @@ KeyStroke StrokeOf(unsigned char c) {
   std::fprintf(stderr,
                "%s: the message loop waits, but no timer is set and no script event is left\n",
                program_invocation_short_name);
-  std::exit(2);
+  std::exit(kExitRefused);
 }
 
 }  // namespace
@@ -170,7 +168,7 @@ void HeadlessDisplay::TypeText(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     bool doubleByte = cp932::IsLeadByte(c) && i + 1 < text.size();
-    KeyStroke stroke = doubleByte ? KeyStroke{kVkProcessKey, false} : StrokeOf(c);
+    KeyStroke stroke = doubleByte ? KeyStroke{VK_PROCESSKEY, false} : StrokeOf(c);
     if (stroke.shift) {
       shift_ = true;
       Push(InputEvent{InputKind::KeyDown, VK_SHIFT});

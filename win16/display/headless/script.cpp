@@ -2,9 +2,9 @@
 
 #include <iconv.h>
 
-#include <charconv>
 #include <fstream>
 
+#include "win16/crt/whole_number.h"
 #include "win16/types.h"
 
 namespace win16::headless {
@@ -68,13 +68,6 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
-template <typename Number>
-bool ParseNumber(std::string_view word, Number* value) {
-  const char* end = word.data() + word.size();
-  auto result = std::from_chars(word.data(), end, *value);
-  return result.ec == std::errc() && result.ptr == end;
-}
-
 bool Utf8ToCp932(std::string_view utf8, std::string* out) {
   iconv_t converter = iconv_open("CP932", "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) return false;
@@ -112,7 +105,7 @@ bool ParseKey(std::string_view word, ScriptLine* line, std::string* why) {
 }
 
 bool ParsePoint(const std::vector<std::string_view>& words, ScriptLine* line, std::string* why) {
-  if (!ParseNumber(words[2], &line->x) || !ParseNumber(words[3], &line->y)) {
+  if (!crt::ParseWholeNumber(words[2], &line->x) || !crt::ParseWholeNumber(words[3], &line->y)) {
     *why = "X and Y must be numbers";
     return false;
   }
@@ -126,7 +119,7 @@ bool ParseLine(std::string_view text, ScriptLine* line, std::string* why) {
     *why = "expected \"MS verb ...\"";
     return false;
   }
-  if (!ParseNumber(words[0], &line->timeMs)) {
+  if (!crt::ParseWholeNumber(words[0], &line->timeMs)) {
     *why = "the time \"" + std::string(words[0]) + "\" is not a number of milliseconds";
     return false;
   }
@@ -201,7 +194,7 @@ uint16_t VirtualKeyOfName(std::string_view name) {
     return static_cast<uint16_t>(upper[0]);
   }
   int number = 0;
-  if (upper.size() >= 2 && upper[0] == 'F' && ParseNumber(std::string_view(upper).substr(1), &number) &&
+  if (upper.size() >= 2 && upper[0] == 'F' && crt::ParseWholeNumber(std::string_view(upper).substr(1), &number) &&
       number >= 1 && number <= 12) {
     return static_cast<uint16_t>(VK_F1 + number - 1);
   }

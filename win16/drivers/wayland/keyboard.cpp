@@ -8,6 +8,7 @@
 
 #include "win16/drivers/kit/cp932_text.h"
 #include "win16/drivers/kit/keysym_map.h"
+#include "win16/kernel/unique_fd.h"
 
 namespace win16::wayland {
 namespace {
@@ -45,14 +46,12 @@ Keyboard::~Keyboard() {
   if (context_) xkb_context_unref(context_);
 }
 
-void Keyboard::OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+void Keyboard::OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t given, uint32_t size) {
   auto* self = static_cast<Keyboard*>(data);
-  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || self->context_ == nullptr) {
-    close(fd);
-    return;
-  }
-  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  close(fd);
+  UniqueFd fd(given);  // the compositor hands the descriptor over
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || self->context_ == nullptr) return;
+  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+  fd.Reset();
   if (text == MAP_FAILED) return;
   xkb_keymap* keymap = xkb_keymap_new_from_string(self->context_, static_cast<const char*>(text),
                                                   XKB_KEYMAP_FORMAT_TEXT_V1,

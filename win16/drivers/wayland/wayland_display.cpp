@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win16/display/termination_signals.h"
+#include "win16/kernel/exit_status.h"
 #include "win16/drivers/kit/cp932_text.h"
 #include "win16/drivers/kit/desktop_clock.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
@@ -29,14 +30,12 @@ using wayland::SeatState;
 using wayland::Window;
 using wayland::WindowShape;
 
-constexpr int kLostDisplayStatus = 2;
-
 // The compositor went away, or a window cannot be shown: nothing more can be drawn or
 // read, so the run ends here, with the reason.
 [[noreturn]] void EndRun(const std::string& why) {
   std::string line = std::string(program_invocation_short_name) + ": " + why + "\n";
   [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-  _exit(kLostDisplayStatus);
+  _exit(kExitLostDisplay);
 }
 
 class WaylandDisplay final : public Display {

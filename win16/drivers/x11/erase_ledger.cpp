@@ -1,29 +1,19 @@
 #include "win16/drivers/x11/erase_ledger.h"
 
+#include "win16/rect.h"
+
 namespace win16::x11 {
-namespace {
-
-bool Covers(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
-
-bool Same(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-}  // namespace
 
 bool EraseLedger::EraseInsteadOfFill(const RECT& area, uint32_t pixel,
                                      std::vector<Stroke>* strokes) {
-  if (!known_ || overflowed_ || pixel != pixel_ || !Same(area, area_)) return false;
+  if (!known_ || overflowed_ || pixel != pixel_ || area != area_) return false;
   strokes->swap(strokes_);
   strokes_.clear();
   return true;
 }
 
 void EraseLedger::NoteFill(const RECT& area, uint32_t pixel) {
-  if (!known_ || Covers(area, area_)) {
+  if (!known_ || Contains(area, area_)) {
     known_ = true;
     overflowed_ = false;
     area_ = area;

@@ -9,11 +9,12 @@
 #include <cstring>
 #include <set>
 
+#include "win16/kernel/exit_status.h"
+
 namespace win16::x11 {
 namespace {
 
 constexpr unsigned long kRedMask = 0xFF0000, kGreenMask = 0x00FF00, kBlueMask = 0x0000FF;
-constexpr int kLostDisplayStatus = 2;
 
 std::set<::Window>& Vanished() {
   static std::set<::Window>* windows = new std::set<::Window>;
@@ -42,7 +43,7 @@ int OnLostServer(::Display*) {
   const char* name = program_invocation_short_name;
   [[maybe_unused]] ssize_t written = write(STDERR_FILENO, name, std::strlen(name));
   written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(kLostDisplayStatus);
+  _exit(kExitLostDisplay);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "win16/drivers/kit/cp932_text.h"
+#include "win16/drivers/kit/desktop_clock.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/display/termination_signals.h"
 #include "win16/drivers/x11/x11_connection.h"
@@ -49,7 +49,6 @@ class X11Display final : public Display {
   X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
       : options_(options),
         connection_(std::move(connection)),
-        start_(Clock::now()),
         text_(connection_->X()),
         translator_(text_) {
     ::Display* x = connection_->X();
@@ -91,15 +90,12 @@ class X11Display final : public Display {
   int16_t ScreenWidth() const override { return screen_.x; }
   int16_t ScreenHeight() const override { return screen_.y; }
 
-  uint32_t NowMs() override { return static_cast<uint32_t>(NowUs() / 1000); }
+  uint32_t NowMs() override { return clock_.NowMs(); }
 
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     ::Display* x = connection_->X();
     for (;;) {
-      if (TakeTerminationRequest()) {
-        *event = InputEvent{InputKind::Terminate};
-        return WaitResult::Event;
-      }
+      if (TakeTermination(event)) return WaitResult::Event;
       // What Xlib has read already; the socket is read only when poll says it holds
       // something, so that the frame's many looks at the queue cost no system call.
       while (XEventsQueued(x, QueuedAlready) > 0) {
@@ -121,9 +117,9 @@ class X11Display final : public Display {
       if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
-      uint64_t waitStart = NowUs();
+      uint64_t waitStart = clock_.NowUs();
       int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-      meter_.Idle(NowUs() - waitStart);
+      meter_.Idle(clock_.NowUs() - waitStart);
       if (ready > 0 && (fds[0].revents & POLLIN) != 0) XEventsQueued(x, QueuedAfterReading);
     }
   }
@@ -208,25 +204,31 @@ class X11Display final : public Display {
   bool IsInteractive() const override { return true; }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  uint64_t NowUs() const {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
-  }
-
   bool IsForeign() const { return options_.placement == Placement::ForeignWindow; }
   // The saver full screen: every window of ours lies over the desktop, none managed.
   bool OverDesktop() const { return options_.placement == Placement::FullScreen && !dialogMode_; }
 
-  // Where the user asked, or the middle of the primary monitor.
+  // Where the user asked, side by side as X reads a geometry (an offset from the right or
+  // bottom edge puts the window's far edge there); the middle of the primary monitor on a
+  // side not given.
   POINT WindowPlace(::Display* x) const {
-    if (options_.windowPosition) {
-      return POINT{options_.windowPosition->first, options_.windowPosition->second};
-    }
     const x11::Monitor primary = x11::QueryMonitors(x).front();
-    return POINT{static_cast<int16_t>(primary.x + std::max(0, primary.width - options_.width) / 2),
-                 static_cast<int16_t>(primary.y + std::max(0, primary.height - options_.height) / 2)};
+    auto place = [](const std::optional<DesktopRequest::WindowOffset>& offset, int screenSide,
+                    int monitorStart, int monitorSide, int side) {
+      if (!offset) return static_cast<int16_t>(monitorStart + std::max(0, monitorSide - side) / 2);
+      return static_cast<int16_t>(offset->fromFarEdge ? screenSide - side - offset->pixels : offset->pixels);
+    };
+    int screen = DefaultScreen(x);
+    return POINT{place(options_.windowX, DisplayWidth(x, screen), primary.x, primary.width, options_.width),
+                 place(options_.windowY, DisplayHeight(x, screen), primary.y, primary.height, options_.height)};
+  }
+
+  // The corner a window manager keeps where the geometry named one.
+  int WindowGravity() const {
+    bool right = options_.windowX && options_.windowX->fromFarEdge;
+    bool bottom = options_.windowY && options_.windowY->fromFarEdge;
+    if (right) return bottom ? SouthEastGravity : NorthEastGravity;
+    return bottom ? SouthWestGravity : NorthWestGravity;
   }
 
   std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
@@ -297,10 +299,9 @@ class X11Display final : public Display {
     XSetWMProtocols(x, xid, protocols, 1);
     XSizeHints hints{};
     // A place the user gave (-geometry) is one a window manager keeps.
-    hints.flags = (options_.windowPosition && options_.placement == Placement::Window
-                       ? USPosition
-                       : PPosition) |
-                  PSize;
+    bool placed = (options_.windowX || options_.windowY) && options_.placement == Placement::Window;
+    hints.flags = (placed ? USPosition | PWinGravity : PPosition) | PSize;
+    hints.win_gravity = WindowGravity();
     hints.x = screenOnRoot_.x + rect.left;
     hints.y = screenOnRoot_.y + rect.top;
     hints.width = rect.right - rect.left;
@@ -369,7 +370,7 @@ class X11Display final : public Display {
   // Over every frame, in the bottom-left corner as hacks show it.
   void DrawFrameRate() {
     meter_.Frame();
-    meter_.Update(NowUs());
+    meter_.Update(clock_.NowUs());
     const Surface& overlay = overlay_.Render(meter_.Text());
     XImage* image = XCreateImage(connection_->X(), connection_->TrueColour(), connection_->Depth(),
                                  ZPixmap, 0,
@@ -565,7 +566,7 @@ class X11Display final : public Display {
 
   DesktopRequest options_;
   std::unique_ptr<Connection> connection_;
-  Clock::time_point start_;
+  DesktopClock clock_;
   POINT screen_{0, 0};  // width, height
   POINT screenOnRoot_{0, 0};
   std::vector<x11::Monitor> monitors_;

@@ -2,24 +2,14 @@
 
 #include <algorithm>
 
+#include "win16/rect.h"
+
 namespace win16::x11 {
 namespace {
 
 constexpr unsigned long kOpaque = 0xFF000000;
 constexpr unsigned long kWhite = 0xFFFFFF;
 constexpr char kDotDash[] = {1, 1};
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-bool Inside(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
 
 int16_t Short(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -115,7 +105,7 @@ void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, co
 void X11Window::Point(int x, int y, uint32_t pixel) {
   ledger_.Note(Stroke{Stroke::Kind::Point, Short(x), Short(y), Short(x), Short(y), {}});
   UseColour(pixel);
-  if (clipped_ && !Inside(clip_, RECT{Short(x), Short(y), Short(x + 1), Short(y + 1)})) {
+  if (clipped_ && !Contains(clip_, RECT{Short(x), Short(y), Short(x + 1), Short(y + 1)})) {
     UseNoClip();
   }
   points_.push_back(XPoint{Short(x), Short(y)});
@@ -127,7 +117,7 @@ void X11Window::Fill(const RECT& area, uint32_t pixel) {
     return;
   }
   UseColour(pixel);
-  if (clipped_ && !Inside(clip_, area)) UseNoClip();
+  if (clipped_ && !Contains(clip_, area)) UseNoClip();
   boxes_.push_back(Box(area));
   ledger_.NoteFill(area, pixel);
 }
@@ -141,22 +131,22 @@ void X11Window::Erase(const std::vector<Stroke>& strokes, const RECT& area, uint
     switch (s.kind) {
       case Stroke::Kind::Line: {
         RECT clip = Intersect(s.clip, area);
-        if (Empty(clip)) break;
+        if (IsEmpty(clip)) break;
         UseClip(clip);
         segments_.push_back(XSegment{s.x0, s.y0, s.x1, s.y1});
         break;
       }
       case Stroke::Kind::Point:
-        if (s.x0 < area.left || s.x0 >= area.right || s.y0 < area.top || s.y0 >= area.bottom) break;
-        if (clipped_ && !Inside(clip_, RECT{s.x0, s.y0, Short(s.x0 + 1), Short(s.y0 + 1)})) {
+        if (!Contains(area, POINT{s.x0, s.y0})) break;
+        if (clipped_ && !Contains(clip_, RECT{s.x0, s.y0, Short(s.x0 + 1), Short(s.y0 + 1)})) {
           UseNoClip();
         }
         points_.push_back(XPoint{s.x0, s.y0});
         break;
       case Stroke::Kind::Box: {
         RECT box = Intersect(RECT{s.x0, s.y0, s.x1, s.y1}, area);
-        if (Empty(box)) break;
-        if (clipped_ && !Inside(clip_, box)) UseNoClip();
+        if (IsEmpty(box)) break;
+        if (clipped_ && !Contains(clip_, box)) UseNoClip();
         boxes_.push_back(Box(box));
         break;
       }
