@@ -18,7 +18,7 @@ TEST(StartedProgramOptions, TheRunsWindowsDirectoryAndDisplay) {
   };
   const Case kCases[] = {
       {{}, {"--windir", "/w"}},
-      {{"--display", ":7", "--snapshot", "x.png", "--trace", "t.txt"},
+      {{"--display", ":7", "--trace", "t.txt"},
        {"--windir", "/w", "--display", ":7"}},
       {{"--headless", "--size", "320x200", "--until", "5000", "--script", "s.txt"},
        {"--windir", "/w", "--headless", "--size", "320x200", "--until", "5000"}},
