@@ -8,6 +8,10 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, short defaultValue, LPCSTR
 short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                               short size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// The same on WIN.INI, the desktop's own profile.
+UINT GetProfileInt(LPCSTR section, LPCSTR key, short defaultValue);
+short GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, short size);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
 // Shows the message (standard error, then a system-modal box where a display shows
 // one) and ends the process with status 3. Never returns.

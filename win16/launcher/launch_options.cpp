@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win16/launcher/idle/idle_watcher.h"
 #include "win16/launcher/option_values.h"
 #include "win16/launcher/setting_flags.h"
 
@@ -143,6 +144,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"version", nullptr, "print the version and end", TakeVersion},
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
+      {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle},
       {"size", "WxH",
        "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
        "a pixel)",

@@ -8,6 +8,7 @@
 #include "win16/kernel/config.h"
 #include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
+#include "win16/launcher/idle/idle_watcher.h"
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/run_outputs.h"
 #include "win16/launcher/setting_flags.h"
@@ -73,6 +74,7 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   }
   if (!options.windowsDirectory.empty()) win16::SetWindowsDirectory(options.windowsDirectory);
   HINSTANCE instance = win16::RegisterLoadedModule(module);
+  if (options.idle) return win16::launcher::RunIdleWatcher(options, program);
   if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);
 
   std::unique_ptr<win16::Display> display =
