@@ -2,7 +2,7 @@
 # the saver as the hack where a screen-saver daemon of the XScreenSaver kind looks for
 # hacks (libexec/xscreensaver) with its settings description where that daemon's settings
 # tool looks (share/xscreensaver/config), the menu entry for desktop screen savers, and
-# the man pages.
+# the man pages, and the idle timer's autostart entry.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
@@ -23,6 +23,9 @@ set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})
 install(FILES ${desktop_dir}/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${desktop_dir}/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The idle timer's autostart entry, not enabled for anyone: each user who wants it copies
+# it to ~/.config/autostart (see the README).
+install(FILES ${desktop_dir}/nightfog-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/nightfog)
 # The menu entry names the hack by its full path, which the prefix given to
 # cmake --install decides: it is written at install time.
 set(desktop_entry ${CMAKE_BINARY_DIR}/nightfog.desktop)

@@ -25,9 +25,6 @@ class IdleSource {
   // What the server said since the last call; Nothing when nothing that matters. The
   // connection being lost gives false with the reason.
   virtual bool Dispatch(Event* event, std::string* error) = 0;
-  // True while another client holds the server's own screen saver off (X11's
-  // XScreenSaverSuspend), where the server shows it.
-  virtual bool SuspendedByAnother() { return false; }
 };
 
 constexpr int kIdleSourceVersion = 1;

@@ -1,7 +1,6 @@
 #include "win16/drivers/x11/x11_idle_source.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/sync.h>
 
 #include <cstring>
@@ -20,11 +19,9 @@ XSyncValue ValueOf(int64_t number) {
 
 class X11IdleSource final : public IdleSource {
  public:
-  X11IdleSource(::Display* display, XSyncCounter counter, int syncEventBase, bool hasSaverExtension)
+  X11IdleSource(::Display* display, XSyncCounter counter, int syncEventBase)
       : display_(display),
-        counter_(counter),
-        syncEventBase_(syncEventBase),
-        hasSaverExtension_(hasSaverExtension) {}
+        counter_(counter), syncEventBase_(syncEventBase) {}
 
   ~X11IdleSource() override {
     if (alarm_ != None) XSyncDestroyAlarm(display_, alarm_);
@@ -40,10 +37,9 @@ class X11IdleSource final : public IdleSource {
     return true;
   }
 
-  bool Dispatch(Event* event, std::string* error) override {
+  // A broken connection ends in Xlib's I/O error handler, which ends the process.
+  bool Dispatch(Event* event, std::string*) override {
     *event = Event::Nothing;
-    // A broken connection ends in Xlib's I/O error handler, which ends the process.
-    (void)error;
     while (XPending(display_) > 0) {
       XEvent received;
       XNextEvent(display_, &received);
@@ -61,22 +57,7 @@ class X11IdleSource final : public IdleSource {
     return true;
   }
 
-  bool SuspendedByAnother() override {
-    if (!hasSaverExtension_) return false;
-    XScreenSaverInfo info{};
-    if (!XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), &info)) return false;
-    return info.state == ScreenSaverDisabled && ServerSaverTimeout() != 0;
-  }
-
  private:
-  // The server's own screen saver is off by `xset s off` too; only a timeout that is
-  // set, yet disabled, says another client suspended it.
-  int ServerSaverTimeout() {
-    int timeout = 0, interval = 0, blanking = 0, exposures = 0;
-    XGetScreenSaver(display_, &timeout, &interval, &blanking, &exposures);
-    return timeout;
-  }
-
   // A comparison (not a transition) fires at once when it already holds, so a watch
   // set on a desktop that is already idle reports it.
   void SetAlarm() {
@@ -105,7 +86,6 @@ class X11IdleSource final : public IdleSource {
   ::Display* display_;
   XSyncCounter counter_;
   int syncEventBase_;
-  bool hasSaverExtension_;
   XSyncAlarm alarm_ = None;
   uint32_t timeoutMs_ = 0;
   bool waitingForIdle_ = true;
@@ -139,9 +119,7 @@ std::unique_ptr<IdleSource> OpenX11IdleSource(std::string* error) {
     *error = "the X server has no IDLETIME counter, so its idle time cannot be watched";
     return nullptr;
   }
-  int saverEvents = 0, saverErrors = 0;
-  bool saver = XScreenSaverQueryExtension(display, &saverEvents, &saverErrors);
-  return std::make_unique<X11IdleSource>(display, idle, eventBase, saver);
+  return std::make_unique<X11IdleSource>(display, idle, eventBase);
 }
 
 }  // namespace win16

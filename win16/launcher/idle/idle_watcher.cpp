@@ -25,9 +25,6 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kFailureStatus = 1;
 constexpr uint32_t kMsPerSecond = 1000;
-// How often a suspension of the server's screen saver is looked at again: the server
-// sends no event when another client lifts it.
-constexpr int kSuspensionRecheckMs = 5000;
 
 void Complain(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
@@ -141,7 +138,6 @@ class IdleWatcher {
   int StartSaverIfDue() {
     if (!idle_ || !On() || saver_.Running()) return -1;
     if (service_ && service_->Inhibited()) return -1;
-    if (source_->SuspendedByAnother()) return kSuspensionRecheckMs;
     auto now = SaverProcess::Clock::now();
     if (now < saver_.NextStart()) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(saver_.NextStart() - now);
