@@ -4,9 +4,10 @@
 # delay far longer than the run, so that neither starts a saver), first while the desktop
 # is busy (xdotool moves the pointer without pause), then while it is idle.
 #
-# Prints, for each phase and each watcher, its CPU time per hour (user + system of the
-# process and its children, from /proc) and its resident memory (VmRSS at the end of the
-# phase; the daemon's figure adds its helper processes).
+# Prints, for each phase and each watcher, its CPU time per hour (the time its threads and
+# its children's ran, from /proc/PID/task/*/schedstat) and its resident memory (Rss at the
+# end of the phase, and the part that is its own: PSS and the anonymous memory; the
+# daemon's figures add its helper processes).
 #
 #   bench/idle_watcher.sh [path/to/nightfog]     (default build/release/nightfog)
 #
@@ -18,7 +19,6 @@ cd "$(dirname "$0")/.."
 
 nightfog=$(realpath "${1:-build/release/nightfog}")
 seconds=${NIGHTFOG_BENCH_SECONDS:-60}
-hz=$(getconf CLK_TCK)
 
 work=$(mktemp -d)
 pids=()
@@ -54,20 +54,22 @@ sleep 3
 
 # The process and its children (the daemon runs helpers such as xscreensaver-gfx).
 tree() { echo "$1"; pgrep -P "$1" || true; }
-# Clock ticks of user and system time of the tree.
-ticks() {
-  local sum=0 pid fields
+# Nanoseconds the tree's threads have run (the scheduler's count, finer than clock ticks).
+cpu_ns() {
+  local sum=0 pid task ns
   for pid in $(tree "$1"); do
-    fields=$(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    set -- $fields
-    sum=$((sum + ${12} + ${13}))
+    for task in /proc/"$pid"/task/*; do
+      ns=$(awk '{print $1}' "$task/schedstat" 2>/dev/null || echo 0)
+      sum=$((sum + ${ns:-0}))
+    done
   done
   echo "$sum"
 }
-rss_kb() {
+# kB of a memory figure of smaps_rollup (Rss, Pss, Anonymous), summed over the tree.
+memory_kb() {
   local sum=0 pid kb
-  for pid in $(tree "$1"); do
-    kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  for pid in $(tree "$2"); do
+    kb=$(awk -v key="$1:" '$1 == key {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
     sum=$((sum + ${kb:-0}))
   done
   echo "$sum"
@@ -75,13 +77,14 @@ rss_kb() {
 
 measure() {  # phase name; the phase runs while this waits
   local phase=$1 n0 d0 n1 d1
-  n0=$(ticks "$nightfog_pid"); d0=$(ticks "$daemon_pid")
+  n0=$(cpu_ns "$nightfog_pid"); d0=$(cpu_ns "$daemon_pid")
   sleep "$seconds"
-  n1=$(ticks "$nightfog_pid"); d1=$(ticks "$daemon_pid")
+  n1=$(cpu_ns "$nightfog_pid"); d1=$(cpu_ns "$daemon_pid")
   for who in nightfog xscreensaver; do
     if [ "$who" = nightfog ]; then used=$((n1 - n0)); pid=$nightfog_pid; else used=$((d1 - d0)); pid=$daemon_pid; fi
-    printf '%-5s %-14s CPU %8.2f s/hour   RSS %6d kB\n' "$phase" "$who" \
-      "$(echo "$used / $hz * 3600 / $seconds" | bc -l)" "$(rss_kb "$pid")"
+    printf '%-5s %-13s CPU %9.3f s/hour   RSS %6d kB   PSS %6d kB   anonymous %6d kB\n' \
+      "$phase" "$who" "$(echo "$used / 1000000000 * 3600 / $seconds" | bc -l)" \
+      "$(memory_kb Rss "$pid")" "$(memory_kb Pss "$pid")" "$(memory_kb Anonymous "$pid")"
   done
 }
 

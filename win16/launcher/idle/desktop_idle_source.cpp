@@ -5,6 +5,7 @@
 #include "win16/drivers/driver_module.h"
 #include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/desktop_launch.h"
+#include "win16/launcher/idle/mutter_idle_source.h"
 
 namespace win16::launcher {
 
@@ -18,7 +19,13 @@ std::unique_ptr<IdleSource> OpenDesktopIdleSource(const DesktopOptions& desktop,
   auto entry = reinterpret_cast<IdleSourceEntry>(
       LoadDriverEntry(DriverModuleFor(*chosen), kIdleSourceEntry, error));
   if (entry == nullptr) return nullptr;
-  return std::unique_ptr<IdleSource>(entry(kIdleSourceVersion, error));
+  std::unique_ptr<IdleSource> source(entry(kIdleSourceVersion, error));
+  if (source || *chosen != Desktop::Wayland) return source;
+  // GNOME's compositor tells programs the idle time on the session bus instead.
+  std::string why;
+  source = OpenMutterIdleSource(&why);
+  if (!source) *error += "; " + why;
+  return source;
 }
 
 }  // namespace win16::launcher

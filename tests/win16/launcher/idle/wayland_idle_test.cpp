@@ -1,6 +1,7 @@
 // nightfog --idle on Wayland compositors of the test's own: sway headless (KDE's
 // org_kde_kwin_idle, as wlroots offers it), run as an unprivileged user as sway asks,
-// with input from a virtual keyboard (wtype); weston, which offers no idle protocol.
+// with input from a virtual keyboard (wtype); weston, which offers no idle protocol, and
+// the same with GNOME's idle monitor on the session bus (played by the test).
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fake_idle_monitor.h"
 #include "idle_session.h"
 #include "weston_session.h"
 
@@ -138,6 +140,46 @@ TEST(WestonIdleTest, CompositorWithoutIdleProtocolIsRefusedWithStatus2) {
   EXPECT_EQ(watcher->ExitStatus(), 2);
   std::string output = ReadAll(pattern + "/output.txt");
   EXPECT_NE(output.find("offers no idle time"), std::string::npos) << output;
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+}
+
+// GNOME's compositor offers no idle protocol either; its idle monitor on the session bus
+// tells the idle time instead.
+TEST(MutterIdleTest, IdleMonitorOnTheBusStartsTheSaverWhereTheCompositorOffersNone) {
+  std::string error;
+  auto weston = nightfog_test::WestonSession::Start(&error);
+  ASSERT_TRUE(weston) << error;
+  std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-idle-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  std::string address = "unix:path=" + pattern + "/bus";
+  auto bus = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
+  ASSERT_TRUE(bus);
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(pattern + "/bus"); }, 5s));
+  nightfog_test::FakeIdleMonitor monitor(address);
+  ASSERT_TRUE(monitor.Ready());
+  {
+    std::ofstream ini(pattern + "/win.ini");
+    ini << "[windows]\nScreenSaveTimeOut=" << kTimeoutSeconds << "\n";
+  }
+  std::vector<std::string> environment = weston->ClientEnvironment();
+  environment.push_back("NIGHTFOG_WINDIR=" + pattern);
+  environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+  auto watcher = ChildProcess::Start({NIGHTFOG_BINARY, "--idle"}, environment, pattern + "/output.txt");
+  ASSERT_TRUE(watcher);
+  auto output = [&] { return ReadAll(pattern + "/output.txt"); };
+  ASSERT_TRUE(WaitUntil([&] { return !monitor.IdleIntervals().empty(); }, 5s)) << output();
+  EXPECT_EQ(monitor.IdleIntervals(), std::vector<uint64_t>{kTimeoutSeconds * 1000u});
+  EXPECT_FALSE(WaitUntil([&] { return !ChildrenOf(watcher->Pid()).empty(); }, 1s)) << output();
+  monitor.FireIdleWatches();
+  EXPECT_TRUE(WaitUntil([&] { return !ChildrenOf(watcher->Pid()).empty(); }, 5s)) << output();
+  // It waits for the input that ends the idle time.
+  EXPECT_TRUE(WaitUntil([&] { return monitor.HasUserActiveWatch(); }, 3s)) << output();
+  watcher->Signal(SIGTERM);
+  ASSERT_TRUE(watcher->WaitExit(6s));
+  EXPECT_EQ(watcher->TermSignal(), SIGTERM);
+  watcher.reset();
+  bus.reset();
   std::error_code ignored;
   std::filesystem::remove_all(pattern, ignored);
 }
