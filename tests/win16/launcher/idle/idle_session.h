@@ -70,7 +70,8 @@ class IdleSession : public ::testing::Test {
                                 "--address=" + busAddress_},
                                Environment(), folder_ + "/bus.txt");
     ASSERT_TRUE(bus_);
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/bus"); }, 5s));
+    // The socket shows before the daemon listens on it: wait for a connection that works.
+    ASSERT_TRUE(WaitUntil([&] { return SessionBusClient(busAddress_).Connected(); }, 5s));
   }
 
   void TearDown() override {

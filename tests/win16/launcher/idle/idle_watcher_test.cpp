@@ -131,6 +131,7 @@ TEST_F(IdleWatcherTest, ServiceIntrospectsAndAnswersAtBothPaths) {
 
 TEST_F(IdleWatcherTest, AnotherOwnerOfTheServiceIsToldOnceAndTheSaverStillComes) {
   SessionBusClient other(busAddress_);
+  ASSERT_TRUE(other.Connected());
   ASSERT_TRUE(other.OwnTheName());
   WriteSettings(1, kTimeoutSeconds);
   StartWatcher();

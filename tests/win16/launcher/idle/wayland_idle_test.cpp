@@ -155,7 +155,7 @@ TEST(MutterIdleTest, IdleMonitorOnTheBusStartsTheSaverWhereTheCompositorOffersNo
   std::string address = "unix:path=" + pattern + "/bus";
   auto bus = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
   ASSERT_TRUE(bus);
-  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(pattern + "/bus"); }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return nightfog_test::SessionBusClient(address).Connected(); }, 5s));
   nightfog_test::FakeIdleMonitor monitor(address);
   ASSERT_TRUE(monitor.Ready());
   {
