@@ -21,7 +21,7 @@ constexpr int kTimeoutSeconds = 2;
 // Less than the timeout after input: no saver yet.
 constexpr auto kBeforeTheTimeout = 1200ms;
 // From input to a saver that runs: the timeout and the time a saver takes to start.
-constexpr auto kSaverLimit = 5s;
+constexpr auto kSaverLimit = 6s;
 constexpr auto kEndLimit = 3s;
 
 TEST_F(IdleWatcherTest, SaverComesAfterTheTimeoutEndsOnInputAndComesAgain) {
@@ -102,6 +102,28 @@ TEST_F(IdleWatcherTest, SigtermEndsTheWatcherAndItsSaver) {
   ASSERT_TRUE(watcher_->WaitExit(6s)) << Output();
   EXPECT_EQ(watcher_->TermSignal(), SIGTERM) << Output();
   for (pid_t saver : savers) EXPECT_NE(::kill(saver, 0), 0) << "saver " << saver << " still runs";
+}
+
+// A saver that ends abnormally (here killed) leaves the watcher running, and the next one
+// waits longer each time, so that a saver that cannot run does not spin.
+TEST_F(IdleWatcherTest, SaverThatIsKilledIsFollowedByOneAfterAGrowingPause) {
+  WriteSettings(1, 1);
+  StartWatcher();
+  std::vector<std::chrono::steady_clock::duration> pauses;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+    for (pid_t saver : Savers()) ::kill(saver, SIGKILL);
+    auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return !SaverRuns(); }, kEndLimit));
+    ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+    pauses.push_back(std::chrono::steady_clock::now() - killed);
+  }
+  EXPECT_TRUE(watcher_->Running()) << Output();
+  // 1 s, 2 s, 4 s: each at least its back-off.
+  EXPECT_GE(pauses[0], 1s);
+  EXPECT_GE(pauses[1], 2s);
+  EXPECT_GE(pauses[2], 4s);
+  EXPECT_NE(Output().find("the saver was killed"), std::string::npos) << Output();
 }
 
 // The interface as callers look it up, at both of its paths.
