@@ -2,8 +2,8 @@
 # their display drivers in lib/nightfog, a link to the saver as the hack where a
 # screen-saver daemon of the XScreenSaver kind looks for hacks (libexec/xscreensaver)
 # with its settings description where that daemon's settings tool looks
-# (share/xscreensaver/config), the menu entry for desktop screen savers, the man pages
-# and the documents.
+# (share/xscreensaver/config), the menu entry for desktop screen savers, the man pages,
+# the documents and the idle timer's autostart entry.
 set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
     CACHE STRING "Where screen-saver hacks are installed, relative to the prefix")
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
@@ -33,6 +33,9 @@ install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 DESTINATION ${CMAKE_INS
 # The documents a user of the package reads: share/doc/nightfog.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The idle timer's autostart entry, not enabled for anyone: each user who wants it copies
+# it to ~/.config/autostart (see the README).
+install(FILES ${desktop_dir}/nightfog-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/nightfog)
 # The menu entry names the hack by its full path, which the prefix given to
 # cmake --install decides: it is written at install time.
 set(desktop_entry ${CMAKE_BINARY_DIR}/nightfog.desktop)

@@ -50,7 +50,7 @@ std::vector<std::string> DisplayDriverDirectories() {
   return directories;
 }
 
-DisplayDriver* LoadDisplayDriver(const std::string& name, std::string* error) {
+void* LoadDriverEntry(const std::string& name, const char* symbol, std::string* error) {
   std::string file = DisplayDriverFileName(name);
   std::vector<std::string> directories = DisplayDriverDirectories();
   std::string path;
@@ -71,14 +71,20 @@ DisplayDriver* LoadDisplayDriver(const std::string& name, std::string* error) {
     *error = "cannot load the display driver " + path + ": " + dlerror();
     return nullptr;
   }
-  auto entry = reinterpret_cast<DisplayDriverEntry>(dlsym(module, kDisplayDriverEntry));
+  void* entry = dlsym(module, symbol);
   if (entry == nullptr) {
-    *error = path + " is not a display driver: it has no " + kDisplayDriverEntry;
+    *error = path + " is not a display driver: it has no " + symbol;
     return nullptr;
   }
+  return entry;
+}
+
+DisplayDriver* LoadDisplayDriver(const std::string& name, std::string* error) {
+  auto entry = reinterpret_cast<DisplayDriverEntry>(LoadDriverEntry(name, kDisplayDriverEntry, error));
+  if (entry == nullptr) return nullptr;
   DisplayDriver* driver = entry(kDisplayDriverVersion);
   if (driver == nullptr) {
-    *error = path + " was built for another version of the display driver interface";
+    *error = DisplayDriverFileName(name) + " was built for another version of the display driver interface";
     return nullptr;
   }
   return driver;

@@ -24,4 +24,7 @@ std::vector<std::string> DisplayDriverDirectories();
 // this version.
 DisplayDriver* LoadDisplayDriver(const std::string& name, std::string* error);
 
+// The entry named symbol of module NAME, loaded as above; null with a message.
+void* LoadDriverEntry(const std::string& name, const char* symbol, std::string* error);
+
 }  // namespace win16

@@ -8,6 +8,10 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, short defaultValue, LPCSTR
 short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                               short size, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// The same on WIN.INI, the desktop's own profile.
+UINT GetProfileInt(LPCSTR section, LPCSTR key, short defaultValue);
+short GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, short size);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
 // Shows the message (standard error, then a system-modal box where a display shows
 // one) and ends the process with status 3. Never returns.
@@ -19,11 +23,6 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // casts what GetProcAddress found; null for a FARPROC that stands for no procedure.
 void* ProcAddressOf(FARPROC proc);
 short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size);
-
-// The profile of Windows itself: win.ini in the Windows directory.
-UINT GetProfileInt(LPCSTR section, LPCSTR key, short defaultValue);
-short GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, short size);
-BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
 // Starts another program of this installation: the first word of the command line names
 // a program in the folder of the running one (never looked up on the PATH), the rest is

@@ -8,6 +8,7 @@
 
 #include "win16/crt/whole_number.h"
 #include "win16/launcher/option_table.h"
+#include "win16/launcher/idle/idle_watcher.h"
 #include "win16/launcher/option_values.h"
 #include "win16/launcher/setting_flags.h"
 
@@ -129,6 +130,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"version", nullptr, "print the version and end", TakeVersion},
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
+      {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle},
       {"size", "WxH",
        "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
        "a pixel)",

@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool idle = false;
   int16_t width = 640;
   int16_t height = 480;
   std::optional<uint32_t> frames;

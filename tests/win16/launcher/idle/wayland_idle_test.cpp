@@ -1,0 +1,187 @@
+// nightfog --idle on Wayland compositors of the test's own: sway headless (KDE's
+// org_kde_kwin_idle, as wlroots offers it), run as an unprivileged user as sway asks,
+// with input from a virtual keyboard (wtype); weston, which offers no idle protocol, and
+// the same with GNOME's idle monitor on the session bus (played by the test).
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fake_idle_monitor.h"
+#include "idle_session.h"
+#include "weston_session.h"
+
+namespace {
+
+using nightfog_test::ChildProcess;
+using nightfog_test::ChildrenOf;
+using nightfog_test::WaitUntil;
+using namespace std::chrono_literals;
+
+constexpr char kUnprivilegedUser[] = "nobody";
+constexpr int kTimeoutSeconds = 2;
+constexpr auto kSaverLimit = 6s;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SwayIdleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // sway refuses to run as root: as root, the compositor runs as nobody, in a folder
+    // that nobody can reach (a private TMPDIR may not be); otherwise as the test's user.
+    bool root = ::geteuid() == 0;
+    std::string base = root ? "/tmp" : std::filesystem::temp_directory_path().string();
+    std::string pattern = base + "/nightfog-sway-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    runtime_ = pattern;
+    std::vector<std::string> argv;
+    if (root) {
+      const passwd* user = ::getpwnam(kUnprivilegedUser);
+      ASSERT_NE(user, nullptr);
+      ASSERT_EQ(::chown(runtime_.c_str(), user->pw_uid, user->pw_gid), 0);
+      argv = {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
+              "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "--"};
+    }
+    {
+      std::ofstream config(runtime_ + "/config");
+      config << "output HEADLESS-1 resolution 640x480\n";
+    }
+    ::chmod((runtime_ + "/config").c_str(), 0644);
+    std::string windowsPattern = (std::filesystem::temp_directory_path() / "nightfog-idle-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(windowsPattern.data()));
+    windows_ = windowsPattern;
+    {
+      std::ofstream ini(windows_ + "/win.ini");
+      ini << "[windows]\nScreenSaveActive=1\nScreenSaveTimeOut=" << kTimeoutSeconds << "\n";
+    }
+    argv.insert(argv.end(), {"sway", "-c", runtime_ + "/config"});
+    sway_ = ChildProcess::Start(argv,
+                                {"XDG_RUNTIME_DIR=" + runtime_, "WLR_BACKENDS=headless",
+                                 "WLR_LIBINPUT_NO_DEVICES=1", "WAYLAND_DISPLAY=", "DISPLAY="},
+                                windows_ + "/sway.txt");
+    ASSERT_TRUE(sway_);
+    ASSERT_TRUE(WaitUntil([&] { return !Socket().empty(); }, 10s)) << ReadAll(windows_ + "/sway.txt");
+  }
+
+  void TearDown() override {
+    watcher_.reset();
+    sway_.reset();
+    std::error_code ignored;
+    if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
+    if (!windows_.empty()) std::filesystem::remove_all(windows_, ignored);
+  }
+
+  // The compositor's socket, once it listens.
+  std::string Socket() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime_, error)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("wayland-", 0) == 0 && name.find('.') == std::string::npos) return name;
+    }
+    return "";
+  }
+
+  std::vector<std::string> Environment() {
+    return {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + Socket(), "DISPLAY=",
+            "NIGHTFOG_WINDIR=" + windows_,
+            // No session bus: the watcher goes on without one.
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + windows_ + "/no-bus"};
+  }
+
+  bool SaverRuns() { return !ChildrenOf(watcher_->Pid()).empty(); }
+
+  // A key from a virtual keyboard that stays long enough for the saver to see it come.
+  bool PressKey() {
+    auto typing = ChildProcess::Start({"wtype", "-s", "1000", "-k", "a"}, Environment());
+    return typing && typing->WaitExit(5s) && typing->ExitStatus() == 0;
+  }
+
+  std::string runtime_;
+  std::string windows_;
+  std::unique_ptr<ChildProcess> sway_;
+  std::unique_ptr<ChildProcess> watcher_;
+};
+
+TEST_F(SwayIdleTest, SaverComesAfterTheTimeoutEndsOnAKeyAndComesAgain) {
+  watcher_ = ChildProcess::Start({NIGHTFOG_BINARY, "--idle"}, Environment(), windows_ + "/output.txt");
+  ASSERT_TRUE(watcher_);
+  // The compositor counts from the watch: none before the timeout.
+  EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, 1500ms)) << ReadAll(windows_ + "/output.txt");
+  ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << ReadAll(windows_ + "/output.txt");
+  ASSERT_TRUE(PressKey());
+  EXPECT_TRUE(WaitUntil([&] { return !SaverRuns(); }, 3s)) << ReadAll(windows_ + "/output.txt");
+  EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << ReadAll(windows_ + "/output.txt");
+  watcher_->Signal(SIGTERM);
+  ASSERT_TRUE(watcher_->WaitExit(6s));
+  EXPECT_EQ(watcher_->TermSignal(), SIGTERM);
+}
+
+// weston offers no idle protocol: a clear refusal, never a watcher that never fires.
+TEST(WestonIdleTest, CompositorWithoutIdleProtocolIsRefusedWithStatus2) {
+  std::string error;
+  auto weston = nightfog_test::WestonSession::Start(&error);
+  ASSERT_TRUE(weston) << error;
+  std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-idle-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  std::vector<std::string> environment = weston->ClientEnvironment();
+  environment.push_back("NIGHTFOG_WINDIR=" + pattern);
+  environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + pattern + "/no-bus");
+  auto watcher = ChildProcess::Start({NIGHTFOG_BINARY, "--idle"}, environment, pattern + "/output.txt");
+  ASSERT_TRUE(watcher);
+  ASSERT_TRUE(watcher->WaitExit(5s));
+  EXPECT_EQ(watcher->ExitStatus(), 2);
+  std::string output = ReadAll(pattern + "/output.txt");
+  EXPECT_NE(output.find("offers no idle time"), std::string::npos) << output;
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+}
+
+// GNOME's compositor offers no idle protocol either; its idle monitor on the session bus
+// tells the idle time instead.
+TEST(MutterIdleTest, IdleMonitorOnTheBusStartsTheSaverWhereTheCompositorOffersNone) {
+  std::string error;
+  auto weston = nightfog_test::WestonSession::Start(&error);
+  ASSERT_TRUE(weston) << error;
+  std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-idle-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  std::string address = "unix:path=" + pattern + "/bus";
+  auto bus = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
+  ASSERT_TRUE(bus);
+  ASSERT_TRUE(WaitUntil([&] { return nightfog_test::SessionBusClient(address).Connected(); }, 5s));
+  nightfog_test::FakeIdleMonitor monitor(address);
+  ASSERT_TRUE(monitor.Ready());
+  {
+    std::ofstream ini(pattern + "/win.ini");
+    ini << "[windows]\nScreenSaveTimeOut=" << kTimeoutSeconds << "\n";
+  }
+  std::vector<std::string> environment = weston->ClientEnvironment();
+  environment.push_back("NIGHTFOG_WINDIR=" + pattern);
+  environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+  auto watcher = ChildProcess::Start({NIGHTFOG_BINARY, "--idle"}, environment, pattern + "/output.txt");
+  ASSERT_TRUE(watcher);
+  auto output = [&] { return ReadAll(pattern + "/output.txt"); };
+  ASSERT_TRUE(WaitUntil([&] { return !monitor.IdleIntervals().empty(); }, 5s)) << output();
+  EXPECT_EQ(monitor.IdleIntervals(), std::vector<uint64_t>{kTimeoutSeconds * 1000u});
+  EXPECT_FALSE(WaitUntil([&] { return !ChildrenOf(watcher->Pid()).empty(); }, 1s)) << output();
+  monitor.FireIdleWatches();
+  EXPECT_TRUE(WaitUntil([&] { return !ChildrenOf(watcher->Pid()).empty(); }, 5s)) << output();
+  // It waits for the input that ends the idle time.
+  EXPECT_TRUE(WaitUntil([&] { return monitor.HasUserActiveWatch(); }, 3s)) << output();
+  watcher->Signal(SIGTERM);
+  ASSERT_TRUE(watcher->WaitExit(6s));
+  EXPECT_EQ(watcher->TermSignal(), SIGTERM);
+  watcher.reset();
+  bus.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The X server's idle time: the SYNC extension's IDLETIME counter, watched by one alarm
+// that waits in turn for the idle time to reach the timeout and for it to fall back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win16/drivers/idle_source.h"
+
+namespace win16 {
+
+// Null with the reason when $DISPLAY cannot be reached or has no IDLETIME counter.
+std::unique_ptr<IdleSource> OpenX11IdleSource(std::string* error);
+
+}  // namespace win16

@@ -1,0 +1,212 @@
+#include "win16/launcher/idle/idle_watcher.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "win16/kernel/config.h"
+#include "win16/launcher/idle/desktop_idle_source.h"
+#include "win16/launcher/idle/idle_settings.h"
+#include "win16/launcher/idle/saver_process.h"
+#include "win16/launcher/idle/screensaver_service.h"
+#include "win16/launcher/launch_options.h"
+
+namespace win16::launcher {
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kFailureStatus = 1;
+constexpr uint32_t kMsPerSecond = 1000;
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+}
+
+// The signals the watcher takes through a descriptor, so that none is lost between
+// two looks.
+class WatcherSignals {
+ public:
+  WatcherSignals() {
+    sigemptyset(&set_);
+    for (int number : {SIGTERM, SIGINT, SIGCHLD}) sigaddset(&set_, number);
+    sigprocmask(SIG_BLOCK, &set_, nullptr);
+    fd_ = signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
+  }
+  ~WatcherSignals() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Descriptor() const { return fd_; }
+  // The ending signal among those that arrived; 0 if none.
+  int Read() {
+    int ending = 0;
+    signalfd_siginfo info{};
+    while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+      if (info.ssi_signo != SIGCHLD) ending = static_cast<int>(info.ssi_signo);
+    }
+    return ending;
+  }
+  // Ends the process by that signal, as a program that a signal ends does.
+  [[noreturn]] void DieBy(int number) {
+    ::signal(number, SIG_DFL);
+    sigprocmask(SIG_UNBLOCK, &set_, nullptr);
+    ::raise(number);
+    _exit(128 + number);
+  }
+
+ private:
+  sigset_t set_;
+  int fd_ = -1;
+};
+
+std::vector<std::string> SaverArguments(const LaunchOptions& options, const Win16LaunchDescription& program) {
+  std::vector<std::string> arguments = {program_invocation_name, "--windir", GetWindowsDirectoryPath()};
+  if (!options.desktop.xDisplay.empty()) {
+    arguments.insert(arguments.end(), {"--display", options.desktop.xDisplay});
+  }
+  arguments.push_back(program.runCommands[0]);
+  return arguments;
+}
+
+class IdleWatcher {
+ public:
+  IdleWatcher(std::unique_ptr<IdleSource> source, std::unique_ptr<ScreenSaverService> service,
+              std::vector<std::string> saverArguments)
+      : source_(std::move(source)), service_(std::move(service)), saver_(std::move(saverArguments)) {}
+
+  int Run(ProfileWatch& profile) {
+    settings_ = ReadIdleSettings();
+    if (!WatchAgain()) return kFailureStatus;
+    for (;;) {
+      int waitMs = StartSaverIfDue();
+      if (service_) service_->SetActive(saver_.Running());
+      std::vector<pollfd> fds = {{signals_.Descriptor(), POLLIN, 0},
+                                 {profile.Descriptor(), POLLIN, 0},
+                                 {source_->EventDescriptor(), POLLIN, 0}};
+      if (service_) {
+        fds.push_back({service_->Descriptor(), service_->PollEvents(), 0});
+        int busMs = service_->PollTimeoutMs();
+        if (busMs >= 0) waitMs = waitMs < 0 ? busMs : std::min(waitMs, busMs);
+      }
+      if (::poll(fds.data(), fds.size(), waitMs) < 0 && errno != EINTR) {
+        Complain("cannot wait for the desktop");
+        return kFailureStatus;
+      }
+      if (int ending = signals_.Read()) {
+        saver_.Stop();
+        service_.reset();
+        signals_.DieBy(ending);
+      }
+      if (!ReapSaver()) return kFailureStatus;
+      if (profile.ProfileChanged()) {
+        IdleSettings read = ReadIdleSettings();
+        if (read != settings_) {
+          settings_ = read;
+          if (!saver_.Running() && !WatchAgain()) return kFailureStatus;
+        }
+      }
+      if (!TakeIdleEvents()) return kFailureStatus;
+      if (service_ && !service_->Process()) {
+        Complain("the session bus went away: programs can no longer hold the saver off");
+        service_.reset();
+      }
+    }
+  }
+
+ private:
+  bool On() const { return settings_.active && settings_.timeoutSeconds > 0; }
+
+  bool WatchAgain() {
+    idle_ = false;
+    std::string error;
+    if (!source_->Watch(settings_.timeoutSeconds * kMsPerSecond, &error)) {
+      Complain(error);
+      return false;
+    }
+    return true;
+  }
+
+  // Starts the saver when the desktop is idle and nothing holds it off; returns how long
+  // the loop may wait before it must look again (-1: until something happens).
+  int StartSaverIfDue() {
+    if (!idle_ || !On() || saver_.Running()) return -1;
+    if (service_ && service_->Inhibited()) return -1;
+    auto now = SaverProcess::Clock::now();
+    if (now < saver_.NextStart()) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(saver_.NextStart() - now);
+      return static_cast<int>(left.count());
+    }
+    std::string error;
+    if (!saver_.Start(&error)) {
+      Complain(error);
+      WatchAgain();
+    }
+    return -1;
+  }
+
+  bool ReapSaver() {
+    std::string how;
+    if (!saver_.Reap(&how)) return true;
+    if (!how.empty()) Complain(how);
+    // Input ended it, or it ended by itself: the timer starts again.
+    return WatchAgain();
+  }
+
+  bool TakeIdleEvents() {
+    IdleSource::Event event = IdleSource::Event::Nothing;
+    std::string error;
+    if (!source_->Dispatch(&event, &error)) {
+      Complain(error);
+      return false;
+    }
+    if (event == IdleSource::Event::Idle) idle_ = true;
+    if (event == IdleSource::Event::Active) idle_ = false;
+    return true;
+  }
+
+  WatcherSignals signals_;
+  std::unique_ptr<IdleSource> source_;
+  std::unique_ptr<ScreenSaverService> service_;
+  SaverProcess saver_;
+  IdleSettings settings_;
+  bool idle_ = false;
+};
+
+}  // namespace
+
+bool TakeIdle(LaunchOptions& o, const std::string&, std::string*) {
+  o.idle = true;
+  return true;
+}
+
+int RunIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program) {
+  if (program == nullptr || program->runCommandCount == 0) {
+    Complain("this program has no saver for the idle timer to run");
+    return kUsageStatus;
+  }
+  std::string error;
+  std::unique_ptr<IdleSource> source = OpenDesktopIdleSource(options.desktop, &error);
+  if (!source) {
+    Complain(error);
+    return kUsageStatus;
+  }
+  ProfileWatch profile;
+  if (!profile.Open(&error)) {
+    Complain(error);
+    return kFailureStatus;
+  }
+  std::string note;
+  std::unique_ptr<ScreenSaverService> service = ScreenSaverService::Open(&note);
+  if (!service) Complain(note);
+  IdleWatcher watcher(std::move(source), std::move(service), SaverArguments(options, *program));
+  return watcher.Run(profile);
+}
+
+}  // namespace win16::launcher

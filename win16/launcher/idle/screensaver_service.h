@@ -1,0 +1,56 @@
+// org.freedesktop.ScreenSaver on the session bus, as browsers and video players call it:
+// Inhibit(s application, s reason) -> u cookie, UnInhibit(u cookie), GetActive() -> b,
+// at /org/freedesktop/ScreenSaver and /ScreenSaver. While any cookie is held, the idle
+// watcher starts no saver; a caller that leaves the bus gives its cookies up.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct sd_bus;
+
+namespace win16::launcher {
+
+class ScreenSaverService {
+ public:
+  // Null with a note (printed once by the caller) when there is no session bus or
+  // another program owns the name.
+  static std::unique_ptr<ScreenSaverService> Open(std::string* note);
+  ~ScreenSaverService();
+
+  // For poll: the descriptor, the events to wait for, and how long at most (ms, -1: no limit).
+  int Descriptor() const;
+  short PollEvents() const;
+  int PollTimeoutMs() const;
+  // Handles what arrived; false when the bus connection was lost.
+  bool Process();
+
+  bool Inhibited() const { return !inhibitors_.empty(); }
+  // What GetActive answers; a change is signalled (ActiveChanged).
+  void SetActive(bool active);
+  bool Active() const { return active_; }
+
+  // What the bus handlers do.
+  uint32_t AddInhibitor(const std::string& caller, const std::string& application,
+                        const std::string& reason);
+  void RemoveInhibitor(uint32_t cookie, const std::string& caller);
+  void CallerLeft(const std::string& caller);
+
+ private:
+  struct Inhibitor {
+    std::string caller;  // the caller's unique bus name
+    std::string application;
+    std::string reason;
+  };
+
+  explicit ScreenSaverService(sd_bus* bus) : bus_(bus) {}
+
+  sd_bus* bus_;
+  std::map<uint32_t, Inhibitor> inhibitors_;
+  uint32_t lastCookie_ = 0;
+  bool active_ = false;
+};
+
+}  // namespace win16::launcher
