@@ -1,5 +1,7 @@
 #include "win16/launcher/idle/idle_watcher.h"
 
+#include "win16/kernel/exit_status.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,7 +24,7 @@
 namespace win16::launcher {
 namespace {
 
-constexpr int kUsageStatus = 2;
+constexpr int kUsageStatus = win16::kExitRefused;
 constexpr int kFailureStatus = 1;
 constexpr uint32_t kMsPerSecond = 1000;
 
