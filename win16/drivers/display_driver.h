@@ -34,8 +34,8 @@ namespace win16 {
 // What the launcher asks of a desktop display.
 struct DesktopRequest {
   enum class Placement {
-    FullScreen,     // the screen is the primary monitor; a captioned first window (the
-                    // configuration dialog) gets an ordinary window of its own size instead
+    FullScreen,     // the screen is the primary monitor; in Dialog mode the dialog gets
+                    // an ordinary window of its own size instead
     Window,         // the screen is an ordinary desktop window of width x height
     ForeignWindow,  // the screen is the X11 window foreignWindow, which we only draw into
   };
@@ -45,6 +45,14 @@ struct DesktopRequest {
   std::optional<std::pair<int16_t, int16_t>> windowPosition;  // Window: where; if none, centred
   unsigned long foreignWindow = 0;  // kRootWindow: the root window
   bool showFrameRate = false;       // the -fps overlay
+  // The X server to use (-display); empty: the one $DISPLAY names.
+  std::string displayName;
+  // What the run shows. Saver: the program's full-screen window, over the desktop;
+  // Dialog: the program's dialog, in an ordinary window of its own size and caption;
+  // Preview: the program in an ordinary window (-window); Hack: in a window another
+  // program owns (a screen-saver daemon's, or the root).
+  enum class Mode { Saver, Dialog, Preview, Hack };
+  Mode mode = Mode::Saver;
 
   static constexpr unsigned long kRootWindow = 0;
 };
@@ -58,7 +66,7 @@ class DisplayDriver {
 };
 
 // Raised whenever DesktopRequest, DisplayDriver or Display change shape.
-constexpr int kDisplayDriverVersion = 2;
+constexpr int kDisplayDriverVersion = 3;
 constexpr const char* kDisplayDriverEntry = "Win16DisplayDriver";
 using DisplayDriverEntry = DisplayDriver* (*)(int version);
 

@@ -7,6 +7,7 @@
 #include "win16/drivers/driver_module.h"
 #include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/launch_options.h"
+#include "win16/launcher/run_outputs.h"
 
 namespace win16::launcher {
 namespace {
@@ -94,11 +95,10 @@ void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
   }
 }
 
-std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
+std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
                                             const std::string& headlessHint,
                                             std::string* error) {
   // A named X server is the desktop, whatever else the environment says.
-  if (!desktop.xDisplay.empty()) ::setenv("DISPLAY", desktop.xDisplay.c_str(), 1);
   std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode() || !desktop.xDisplay.empty());
   if (!chosen) {
     *error = "no display found; " + headlessHint;
@@ -106,6 +106,8 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
   }
   DesktopRequest request;
   request.showFrameRate = desktop.showFrameRate;
+  request.displayName = desktop.xDisplay;
+  request.mode = mode;
   if (desktop.HackMode()) {
     request.placement = DesktopRequest::Placement::ForeignWindow;
     request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
@@ -129,7 +131,10 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
 std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
                                        const DesktopOptions& desktop, std::string* error) {
   if (desktop.gifPath.empty()) return display;
-  return RecordingDisplay::Wrap(std::move(display), desktop.gifPath, error);
+  std::unique_ptr<RecordingDisplay> recording =
+      RecordingDisplay::Wrap(std::move(display), desktop.gifPath, error);
+  WatchRecording(recording.get());
+  return recording;
 }
 
 void FinishDesktopRun(const DesktopOptions& desktop) {

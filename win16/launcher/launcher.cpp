@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "win16/display/display_lost.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
@@ -75,8 +76,10 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
   HINSTANCE instance = win16::RegisterLoadedModule(module);
   if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);
 
+  // A display that cannot go on reports it; the run then ends here, its outputs finished.
+  win16::SetDisplayLostHandler(win16::launcher::EndLostRun);
   std::unique_ptr<win16::Display> display =
-      win16::launcher::OpenDisplay(options, HeadlessHint(program), &error);
+      win16::launcher::OpenDisplay(options, program, HeadlessHint(program), &error);
   if (display == nullptr) {
     Complain(error);
     return kUsageStatus;
@@ -96,6 +99,7 @@ int Win16Launch(int argc, char** argv, const Win16Module& module) {
     Complain(error);
     return kUsageStatus;
   }
+  win16::launcher::WatchTrace(&trace);
 
   win16::launcher::SnapshotOutput snapshot(options.snapshotPath);
   if (snapshot.Wanted()) win16::SetLastWindowLeavingHook([&snapshot] { snapshot.Take(); });

@@ -51,8 +51,7 @@
 //   the owner keeps getting its timer and paint messages. A nested loop that gets
 //   WM_QUIT should post it again (PostQuitMessage) before it ends, so that the outer
 //   loop ends too. After every DispatchMessage and before the loop waits, changed
-//   pixels are presented. The first top-level window ever shown is reported to the
-//   display (Display::FirstWindowShown).
+//   pixels are presented (Display::Flush, with the top-level windows in z-order).
 //
 // DefWindowProc
 //   WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; ALT+F4,
@@ -98,9 +97,7 @@ struct Window {
   std::string text;
   std::vector<HWND> children;  // creation order
   std::vector<BYTE> extraBytes;  // cbWndExtra, read by Get/SetWindowWord/Long(index >= 0)
-  // Top-level windows only: the pixels USER composes, or a window the desktop shows
-  // itself (Display::OpenWindow), never both.
-  std::unique_ptr<Surface> surface;
+  // Top-level windows only: the device the display gives the window (Display::OpenWindow).
   std::unique_ptr<DisplayWindow> displayWindow;
 
   RECT invalid{};  // client coordinates; meaningful only while hasInvalid
@@ -152,9 +149,6 @@ void PaintNonClient(Window& window);
 // The Windows 3.1 look of frames and captions (frame_look.cpp), the one look of every
 // window, drawn with a window DC; `active` is the caption state.
 void PaintNonClientArea(HWND window, HDC windowDC, bool active);
-
-// Marks part of the screen for recomposition (screen coordinates).
-void DamageScreen(const RECT& screenRect);
 
 // Classes of the layer itself ("#32770", "BUTTON" ...). RegisterClass refuses a
 // name already taken by either kind.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win16/display/display_lost.h"
 #include "win16/gdi/png.h"
 #include "win16/kernel/output_file.h"
 #include "win16/winnls/cp932.h"
@@ -48,10 +49,7 @@ KeyStroke StrokeOf(unsigned char c) {
 
 // A wait without a deadline when the script is over would never end: the run is stuck.
 [[noreturn]] void EndWithNothingToWaitFor() {
-  std::fprintf(stderr,
-               "%s: the message loop waits, but no timer is set and no script event is left\n",
-               program_invocation_short_name);
-  std::exit(2);
+  ReportDisplayLost("the message loop waits, but no timer is set and no script event is left");
 }
 
 }  // namespace

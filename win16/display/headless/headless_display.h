@@ -10,7 +10,7 @@
 
 namespace win16 {
 
-class HeadlessDisplay : public Display {
+class HeadlessDisplay : public ScreenDisplay {
  public:
   static constexpr int16_t kDefaultWidth = 640;
   static constexpr int16_t kDefaultHeight = 480;
