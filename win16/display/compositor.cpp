@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win16/gdi/memory_device.h"
+#include "win16/gdi/row_damage.h"
 
 namespace win16 {
 namespace {
@@ -12,42 +13,28 @@ namespace {
 constexpr uint32_t kDesktopColour = 0xC0C0C0;
 // What a window shows before it first paints, and where it grows.
 constexpr uint32_t kNewWindowColour = 0xFFFFFF;
-// Past this many separate changes, one bounding rectangle is cheaper to handle.
-constexpr size_t kMaxPresentedRects = 32;
+// The rectangles presented are the changed stretches of bands of this many rows: few
+// enough for a display to handle, and close to what changed.
+constexpr int kBandRows = 16;
 
 int16_t Width(const RECT& r) { return static_cast<int16_t>(r.right - r.left); }
 int16_t Height(const RECT& r) { return static_cast<int16_t>(r.bottom - r.top); }
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Contains(const RECT& outer, const RECT& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
 RECT Union(const RECT& a, const RECT& b) {
   return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
 }
-RECT Offset(const RECT& r, int dx, int dy) {
-  return RECT{static_cast<int16_t>(r.left + dx), static_cast<int16_t>(r.top + dy),
-              static_cast<int16_t>(r.right + dx), static_cast<int16_t>(r.bottom + dy)};
-}
-
 }  // namespace
 
 class ComposedWindow;
 
 class Compositor::State {
  public:
-  void Damage(const RECT& screenRect) {
-    if (!IsEmpty(screenRect)) damage.push_back(screenRect);
-  }
+  void Damage(const RECT& screenRect) { damage.Mark(screenRect); }
 
   Surface screen;
-  std::vector<RECT> damage;
+  gdi::RowDamage damage;  // of the screen
   std::vector<const ComposedWindow*> lastShown;  // bottom to top, as last composed
+  std::vector<const ComposedWindow*> shown;      // kept, so that composing allocates nothing
   FirstShown firstShown;
   bool anyShown = false;
 };
@@ -60,7 +47,9 @@ class ComposedWindow final : public DisplayWindow {
       : state_(std::move(state)), rect_(rect), caption_(caption ? caption : "") {
     surface_.RememberUniformFills();  // only GDI draws on it
     surface_.Resize(Width(rect), Height(rect), kNewWindowColour);
+    rows_.Resize(surface_.width, surface_.height);
     memory_.Attach(&surface_);
+    memory_.ReportRowsTo(&rows_);
   }
   ~ComposedWindow() override {
     if (shown_) state_->Damage(rect_);
@@ -72,6 +61,7 @@ class ComposedWindow final : public DisplayWindow {
   bool Shown() const { return shown_; }
   const RECT& Rect() const { return rect_; }
   Surface& Pixels() { return surface_; }
+  gdi::RowDamage& Rows() { return rows_; }
   const Surface& Pixels() const { return surface_; }
 
   void Show(bool visible) override {
@@ -87,6 +77,7 @@ class ComposedWindow final : public DisplayWindow {
   void Place(const RECT& rect) override {
     if (Width(rect) != surface_.width || Height(rect) != surface_.height) {
       surface_.Resize(Width(rect), Height(rect), kNewWindowColour);
+      rows_.Resize(surface_.width, surface_.height);
     }
     if (shown_) {
       state_->Damage(rect_);
@@ -119,80 +110,73 @@ class ComposedWindow final : public DisplayWindow {
   RECT rect_;
   std::string caption_;
   Surface surface_;
+  gdi::RowDamage rows_;  // what changed on the surface since the last composition
   gdi::MemoryDevice memory_;
   bool shown_ = false;
 };
 
 namespace {
 
-void FillDesktop(Surface& screen, const RECT& r) {
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = &screen.At(r.left, y);
-    std::fill(row, row + Width(r), kDesktopColour);
-  }
-}
-
-void CopyWindow(Surface& screen, const ComposedWindow& window, const RECT& r) {
-  const RECT& place = window.Rect();
-  const Surface& source = window.Pixels();
-  RECT surfaceOnScreen{place.left, place.top, static_cast<int16_t>(place.left + source.width),
-                       static_cast<int16_t>(place.top + source.height)};
-  RECT area = Intersect(Intersect(r, place), surfaceOnScreen);
-  if (IsEmpty(area)) return;
-  size_t count = static_cast<size_t>(Width(area));
-  for (int y = area.top; y < area.bottom; ++y) {
-    const uint32_t* from = source.pixels.data() +
-                           static_cast<size_t>(y - place.top) * source.width +
-                           (area.left - place.left);
-    std::memcpy(&screen.At(area.left, y), from, count * sizeof(uint32_t));
-  }
-}
-
-void Recompose(Surface& screen, const std::vector<const ComposedWindow*>& shown, const RECT& r) {
-  // Start at the highest window that covers the whole rectangle: nothing below it shows.
+// Row y from left to right, as the windows of shown (bottom to top) and the desktop
+// show it.
+void RecomposeRow(Surface& screen, const std::vector<const ComposedWindow*>& shown, int y,
+                  int left, int right) {
+  // Start at the highest window that covers the whole stretch: nothing below it shows.
   size_t first = 0;
   bool covered = false;
   for (size_t i = shown.size(); i-- > 0;) {
     const RECT& place = shown[i]->Rect();
-    if (Contains(place, r) && shown[i]->Pixels().width == Width(place) &&
-        shown[i]->Pixels().height == Height(place)) {
+    if (place.top <= y && y < place.bottom && place.left <= left && right <= place.right &&
+        shown[i]->Pixels().width == Width(place) && shown[i]->Pixels().height == Height(place)) {
       first = i;
       covered = true;
       break;
     }
   }
-  if (!covered) FillDesktop(screen, r);
-  for (size_t i = first; i < shown.size(); ++i) CopyWindow(screen, *shown[i], r);
+  uint32_t* row = &screen.At(0, y);
+  if (!covered) std::fill(row + left, row + right, kDesktopColour);
+  for (size_t i = first; i < shown.size(); ++i) {
+    const RECT& place = shown[i]->Rect();
+    const Surface& source = shown[i]->Pixels();
+    if (y < place.top || y >= place.bottom || y - place.top >= source.height) continue;
+    int from = std::max<int>(left, place.left);
+    int to = std::min<int>({right, place.right, place.left + source.width});
+    if (from >= to) continue;
+    const uint32_t* pixels = source.pixels.data() +
+                             static_cast<size_t>(y - place.top) * source.width + (from - place.left);
+    std::memcpy(row + from, pixels, static_cast<size_t>(to - from) * sizeof(uint32_t));
+  }
 }
 
-std::vector<RECT> TakeDamage(Compositor::State& state) {
-  RECT whole{0, 0, state.screen.width, state.screen.height};
-  std::vector<RECT> rects;
-  for (const RECT& r : state.damage) {
-    RECT cut = Intersect(r, whole);
-    if (IsEmpty(cut)) continue;
-    bool merged = false;
-    for (RECT& existing : rects) {
-      if (Contains(existing, cut)) {
-        merged = true;
-        break;
-      }
-      if (Contains(cut, existing)) {
-        existing = cut;
-        merged = true;
-        break;
-      }
+// Collects the changed rows into one rectangle per band of kBandRows rows.
+class Bands {
+ public:
+  explicit Bands(std::vector<RECT>* rects) : rects_(rects) { rects_->clear(); }
+  ~Bands() { Close(); }
+  void Add(int y, int left, int right) {
+    if (open_ && y / kBandRows != band_) Close();
+    if (!open_) {
+      open_ = true;
+      band_ = y / kBandRows;
+      current_ = RECT{static_cast<int16_t>(left), static_cast<int16_t>(y),
+                      static_cast<int16_t>(right), static_cast<int16_t>(y + 1)};
+      return;
     }
-    if (!merged) rects.push_back(cut);
+    current_ = Union(current_, RECT{static_cast<int16_t>(left), static_cast<int16_t>(y),
+                                    static_cast<int16_t>(right), static_cast<int16_t>(y + 1)});
   }
-  state.damage.clear();
-  if (rects.size() > kMaxPresentedRects) {
-    RECT bounds = rects.front();
-    for (const RECT& r : rects) bounds = Union(bounds, r);
-    rects.assign(1, bounds);
+
+ private:
+  void Close() {
+    if (open_) rects_->push_back(current_);
+    open_ = false;
   }
-  return rects;
-}
+
+  std::vector<RECT>* rects_;
+  bool open_ = false;
+  int band_ = 0;
+  RECT current_{};
+};
 
 }  // namespace
 
@@ -214,28 +198,36 @@ bool Compositor::Compose(const std::vector<DisplayWindow*>& zOrder, int16_t widt
   if (state.screen.width != width || state.screen.height != height) {
     state.screen.Resize(width, height, kDesktopColour);
     state.screen.TakeDirty();
+    state.damage.Resize(width, height);
     state.Damage(RECT{0, 0, width, height});
   }
-  std::vector<const ComposedWindow*> shown;
+  std::vector<const ComposedWindow*>& shown = state.shown;
+  shown.clear();
   for (DisplayWindow* device : zOrder) {
     auto* window = dynamic_cast<ComposedWindow*>(device);
     if (window == nullptr || !window->Of(&state)) continue;
-    std::vector<RECT> changed = window->Pixels().TakeDirty();
-    if (!window->Shown()) continue;
+    if (!window->Shown()) {
+      window->Rows().Take([](int, int, int) {});
+      continue;
+    }
     shown.push_back(window);
-    const RECT& place = window->Rect();
-    for (const RECT& r : changed) state.Damage(Offset(r, place.left, place.top));
+    const int dx = window->Rect().left;
+    const int dy = window->Rect().top;
+    window->Rows().Take([&](int y, int left, int right) {
+      state.damage.Mark(left + dx, y + dy, right + dx, y + dy + 1);
+    });
   }
   // A window that changed its place in the order shows differently where it lies.
   for (size_t i = 0; i < shown.size(); ++i) {
     if (i >= state.lastShown.size() || state.lastShown[i] != shown[i]) state.Damage(shown[i]->Rect());
   }
   state.lastShown = shown;
-  if (state.damage.empty()) return false;
-  std::vector<RECT> rects = TakeDamage(state);
-  if (rects.empty()) return false;
-  for (const RECT& r : rects) Recompose(state.screen, shown, r);
-  *dirty = std::move(rects);
+  if (state.damage.Empty()) return false;
+  Bands bands(dirty);
+  state.damage.Take([&](int y, int left, int right) {
+    RecomposeRow(state.screen, shown, y, left, right);
+    bands.Add(y, left, right);
+  });
   return true;
 }
 

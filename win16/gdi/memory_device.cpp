@@ -30,6 +30,11 @@ uint32_t* FirstDifferent(uint32_t* begin, uint32_t* end, uint32_t pixel) {
 
 }  // namespace
 
+void MemoryDevice::Changed(const RECT& box) {
+  surface_->MarkDirty(box);
+  if (rows_) rows_->Mark(box);
+}
+
 // Bresenham over the visible steps only, straight into the pixels.
 void MemoryDevice::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT& clip) {
   const LineSteps steps = VisibleLineSteps(x0, y0, x1, y1, clip);
@@ -54,6 +59,20 @@ void MemoryDevice::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, cons
   }
   surface.MarkDirty(Box(std::min(steps.x, steps.endX), std::min(steps.y, steps.endY),
                         std::max(steps.x, steps.endX) + 1, std::max(steps.y, steps.endY) + 1));
+  if (rows_ == nullptr) return;
+  // Row by row, the pixels the line went through (every step, dotted or not).
+  int x = steps.x;
+  int y = steps.y;
+  error = steps.error;
+  for (int64_t i = steps.first; i <= steps.last; ++i) {
+    rows_->MarkPixel(x, y);
+    (steps.steep ? y : x) += steps.majorSign;
+    error += steps.twoM;
+    if (error >= steps.twoN) {
+      error -= steps.twoN;
+      (steps.steep ? x : y) += steps.minorSign;
+    }
+  }
 }
 
 void MemoryDevice::Fill(const RECT& area, uint32_t pixel) {
@@ -72,13 +91,13 @@ void MemoryDevice::FillChanged(const RECT& part, uint32_t pixel) {
     if (first == end) continue;
     while (end[-1] == pixel) --end;
     std::fill(first, end, pixel);
-    surface.MarkDirty(Box(static_cast<int>(first - row), y, static_cast<int>(end - row), y + 1));
+    Changed(Box(static_cast<int>(first - row), y, static_cast<int>(end - row), y + 1));
   }
 }
 
 void MemoryDevice::Point(int x, int y, uint32_t pixel) {
   surface_->At(x, y) = pixel;
-  surface_->MarkDirty(Box(x, y, x + 1, y + 1));
+  Changed(Box(x, y, x + 1, y + 1));
 }
 
 bool MemoryDevice::ReadPixel(int x, int y, uint32_t* pixel) const {
@@ -93,14 +112,14 @@ void MemoryDevice::Glyph(int left, int top, const uint16_t* rows, int firstColum
     uint32_t* line = surface.pixels.data() + static_cast<ptrdiff_t>(top + row) * surface.width;
     std::fill(line + left + from, line + left + to, ink);
   });
-  surface.MarkDirty(Box(left + firstColumn, top + firstRow, left + endColumn, top + endRow));
+  Changed(Box(left + firstColumn, top + firstRow, left + endColumn, top + endRow));
 }
 
 void MemoryDevice::InvertDottedFrame(int left, int top, int right, int bottom, int phase,
                                      const RECT& clip) {
   ForEachDottedFramePixel(left, top, right, bottom, phase, clip,
                           [this](int x, int y) { surface_->At(x, y) ^= 0x00FFFFFFu; });
-  surface_->MarkDirty(Box(left, top, right + 1, bottom + 1));
+  Changed(Box(left, top, right + 1, bottom + 1));
 }
 
 }  // namespace win16::gdi

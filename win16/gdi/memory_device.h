@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win16/gdi/device.h"
+#include "win16/gdi/row_damage.h"
 #include "win16/gdi/surface.h"
 
 namespace win16::gdi {
@@ -11,6 +12,9 @@ class MemoryDevice final : public Device {
  public:
   explicit MemoryDevice(Surface* surface = nullptr) : surface_(surface) {}
   void Attach(Surface* surface) { surface_ = surface; }
+  // Also reports every change row by row there (the composition of a window), or
+  // nowhere when null. rows must be as high and wide as the surface.
+  void ReportRowsTo(RowDamage* rows) { rows_ = rows; }
   Surface* Pixels() const { return surface_; }
 
   int16_t DeviceWidth() const override { return surface_->width; }
@@ -26,8 +30,10 @@ class MemoryDevice final : public Device {
 
  private:
   void FillChanged(const RECT& part, uint32_t pixel);
+  void Changed(const RECT& box);
 
   Surface* surface_;
+  RowDamage* rows_ = nullptr;
 };
 
 }  // namespace win16::gdi
