@@ -8,10 +8,14 @@
 // DisplayDriverEntry. Given the interface version the launcher was built with, it
 // returns the module's driver (a static object that lives as long as the process), or
 // null when the module was built for another version. The driver then opens the
-// display of the run.
+// display of the run: one that shows every window itself, or a ScreenDisplay put under
+// the composition layer with ComposeOnto (composing_display.h). A server that goes
+// away is reported through ReportDisplayLost (display_lost.h); a driver never ends the
+// process.
 //
 // A module runs inside the program and calls the layer's functions (GDI, the
-// termination signals) from the executable, which exports them (win16_program() in
+// composition layer, the termination signals, the lost-display report) from the
+// executable, which exports them (win16_program() in
 // win16/drivers/CMakeLists.txt); it links only its own libraries, and the helpers of
 // win16/drivers/kit/ that drivers share.
 //

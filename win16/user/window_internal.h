@@ -9,13 +9,14 @@
 //   WS_EX_DLGMODALFRAME a 4-pixel frame, WS_CAPTION adds a caption bar).
 //
 // Pixels
-//   Every top-level window owns a Surface the size of its window rectangle (the
-//   non-client area included), or, on a display that shows windows itself, a window of
-//   the desktop that GDI draws on directly; what the desktop loses of it comes back as
-//   an invalid region and WM_PAINT, as in Windows. A child draws into its top-level window's surface,
-//   clipped to its own client area and to every ancestor's client area. Device
-//   contexts handed out for a window (GetDC, BeginPaint, the WM_ERASEBKGND DC) are
-//   surface DCs with the client origin and that clip; CreateWindowDC covers the whole
+//   Every top-level window owns the device the display gives it (Display::OpenWindow),
+//   the size of its window rectangle (the non-client area included): memory that the
+//   composition layer composes the screen from, or a window of a desktop that shows
+//   windows itself; what the desktop loses of it comes back as an invalid region and
+//   WM_PAINT, as in Windows. A child draws on its top-level window's device, clipped to
+//   its own client area and to every ancestor's client area. Device contexts handed
+//   out for a window (GetDC, BeginPaint, the WM_ERASEBKGND DC) are device DCs with the
+//   client origin and that clip; CreateWindowDC covers the whole
 //   window rectangle and is what WM_NCPAINT painters draw with.
 //   A parent has no WS_CLIPCHILDREN: invalidating a parent also invalidates the
 //   children over that area, the parent is painted first and the children after it.
