@@ -1,8 +1,18 @@
-// The screen the layer draws on and reads input from: headless (virtual clock and a
-// script) or a real desktop. USER owns windows and composition; a display only shows
-// the composed screen and delivers input in screen coordinates.
+// The screen the layer draws on and reads input from, as USER sees it. USER owns the
+// windows (their order, places and visibility) and asks the display for a device to draw
+// each top-level window on (OpenWindow); Flush sends what was drawn. How windows come to
+// the screen is the display's business: a desktop driver that shows every window itself
+// (X11) gives each one a window of its server; a display that can only show one picture
+// (headless, Wayland's shared memory, a canvas, a recorder) is a ScreenDisplay under the
+// composition layer (composing_display.h), which keeps each window's pixels in memory
+// and presents the composed screen. Input comes in screen coordinates.
+//
+// A display that cannot go on (its server went away, a buffer could not be had, a
+// headless run waits for nothing) reports it through display_lost.h and ends nothing
+// itself: the launcher finishes the run's outputs and decides the status.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,8 +66,9 @@ enum class WaitResult {
   Timeout,  // the deadline came first
 };
 
-// A top-level window of ours that the desktop shows itself (a window on its server):
-// GDI draws on it as on a device, and USER tells it where it lies and whether it shows.
+// A top-level window's device: GDI draws on it, and USER tells it where it lies and
+// whether it shows. On a desktop that shows windows itself it is a window of the
+// server; under composition, memory the screen is composed from.
 class DisplayWindow : public gdi::Device {
  public:
   virtual void Show(bool visible) = 0;
@@ -65,9 +76,11 @@ class DisplayWindow : public gdi::Device {
   virtual void Place(const RECT& rect) = 0;
 };
 
-class Display {
+// What every display gives, whether it shows windows or one composed screen: the
+// screen's size, the clock, input, the cursor and the grab.
+class DisplayServices {
  public:
-  virtual ~Display() = default;
+  virtual ~DisplayServices() = default;
 
   virtual int16_t ScreenWidth() const = 0;
   virtual int16_t ScreenHeight() const = 0;
@@ -76,14 +89,9 @@ class Display {
   virtual uint32_t NowMs() = 0;
 
   // Waits for the next input event until deadlineMs (or without limit). The headless
-  // display jumps its clock instead of sleeping, and ends the process (status 2) when
-  // asked to wait without limit once its script is over.
+  // display jumps its clock instead of sleeping; asked to wait without limit once its
+  // script is over, it reports the run lost (display_lost.h).
   virtual WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) = 0;
-
-  // Shows the composed screen; dirty lists the rectangles that changed since the last call.
-  // The screen is the same object on every call and outlives the display's use, so a
-  // desktop display may repaint from it when the desktop loses its window's contents.
-  virtual void Present(const Surface& screen, const std::vector<RECT>& dirty) = 0;
 
   virtual void SetCursorVisible(bool visible) = 0;
   virtual POINT GetCursorPos() = 0;
@@ -93,29 +101,45 @@ class Display {
   virtual void SetGrab(bool grab) = 0;
   // True where a display can show a message box (false for a plain headless run).
   virtual bool IsInteractive() const = 0;
-
-  // USER reports the first top-level window it shows (rect in screen coordinates,
-  // caption in code page 932), so that a desktop display can shape its own window after
-  // it: full screen for a window that covers the screen, a window of the dialog's size
-  // and caption for a dialog. Displays that show the whole screen ignore it.
-  virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/, DWORD /*style*/) {}
-
-  // A display whose desktop shows every top-level window itself gives each one a window
-  // of its own; USER then composes nothing and presents through Flush. Others answer
-  // null, and USER keeps the window's pixels in a Surface and presents the screen.
-  virtual std::unique_ptr<DisplayWindow> OpenWindow(HWND /*window*/, const RECT& /*rect*/,
-                                                    LPCSTR /*caption*/, DWORD /*style*/,
-                                                    DWORD /*exStyle*/) {
-    return nullptr;
-  }
-  virtual bool ShowsWindowsItself() const { return false; }
-  // Sends what was drawn on the windows of OpenWindow to the desktop.
-  virtual void Flush() {}
 };
 
-// The display of this process; set once by the launcher before WinMain runs.
+// The display USER talks to: one device per top-level window.
+class Display : public DisplayServices {
+ public:
+  // The device of a new top-level window (rect in screen coordinates, caption in code
+  // page 932), hidden until Show(true). Never null.
+  virtual std::unique_ptr<DisplayWindow> OpenWindow(HWND window, const RECT& rect,
+                                                    LPCSTR caption, DWORD style,
+                                                    DWORD exStyle) = 0;
+  // Sends what was drawn on the windows to the desktop. zOrder holds the devices of
+  // every top-level window, bottom to top. True when the screen changed.
+  virtual bool Flush(const std::vector<DisplayWindow*>& zOrder) = 0;
+  // The screen as last composed, where the display composes one; null where the
+  // desktop shows the windows itself.
+  virtual const Surface* ComposedScreen() const { return nullptr; }
+};
+
+// A display that cannot show windows, only one picture of the whole screen: headless,
+// a shared-memory buffer on a compositor, a canvas. The composition layer presents to
+// it (composing_display.h).
+class ScreenDisplay : public DisplayServices {
+ public:
+  // Shows the composed screen; dirty lists the rectangles that changed since the last
+  // call. The screen is the same object on every call and outlives the display's use,
+  // so a display may keep it and repaint from it when the desktop loses its contents.
+  virtual void Present(const Surface& screen, const std::vector<RECT>& dirty) = 0;
+  // The first top-level window shown (rect in screen coordinates, caption in code page
+  // 932), before it is first presented: a display that shows the configuration dialog
+  // in a window of its own (DesktopRequest::Mode::Dialog) shapes that window after it.
+  virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/) {}
+};
+
+// The display of this process; set once by the launcher before WinMain runs. A screen
+// display is put under the composition layer.
 Display& CurrentDisplay();
 void SetCurrentDisplay(std::unique_ptr<Display> display);
+void SetCurrentDisplay(std::unique_ptr<ScreenDisplay> screen);
+void SetCurrentDisplay(std::nullptr_t);
 bool HasCurrentDisplay();
 
 }  // namespace win16

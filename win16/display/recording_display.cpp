@@ -21,6 +21,57 @@ uint64_t WallMs() {
                                    .count());
 }
 
+// A window the desktop shows, and its copy in the recording's own composition: every
+// call goes to both. Pixels are read from the shown one, as without the recording.
+class TeeWindow final : public DisplayWindow {
+ public:
+  TeeWindow(std::unique_ptr<DisplayWindow> shown, std::unique_ptr<DisplayWindow> copy)
+      : shown_(std::move(shown)), copy_(std::move(copy)) {}
+
+  DisplayWindow* Shown() const { return shown_.get(); }
+  DisplayWindow* Copy() const { return copy_.get(); }
+
+  void Show(bool visible) override {
+    shown_->Show(visible);
+    copy_->Show(visible);
+  }
+  void Place(const RECT& rect) override {
+    shown_->Place(rect);
+    copy_->Place(rect);
+  }
+  int16_t DeviceWidth() const override { return shown_->DeviceWidth(); }
+  int16_t DeviceHeight() const override { return shown_->DeviceHeight(); }
+  void Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) override {
+    shown_->Line(x0, y0, x1, y1, pen, clip);
+    copy_->Line(x0, y0, x1, y1, pen, clip);
+  }
+  void Fill(const RECT& area, uint32_t pixel) override {
+    shown_->Fill(area, pixel);
+    copy_->Fill(area, pixel);
+  }
+  void Point(int x, int y, uint32_t pixel) override {
+    shown_->Point(x, y, pixel);
+    copy_->Point(x, y, pixel);
+  }
+  void Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn, int firstRow,
+             int endRow, uint32_t ink) override {
+    shown_->Glyph(left, top, rows, firstColumn, endColumn, firstRow, endRow, ink);
+    copy_->Glyph(left, top, rows, firstColumn, endColumn, firstRow, endRow, ink);
+  }
+  void InvertDottedFrame(int left, int top, int right, int bottom, int phase,
+                         const RECT& clip) override {
+    shown_->InvertDottedFrame(left, top, right, bottom, phase, clip);
+    copy_->InvertDottedFrame(left, top, right, bottom, phase, clip);
+  }
+  bool ReadPixel(int x, int y, uint32_t* pixel) const override {
+    return shown_->ReadPixel(x, y, pixel);
+  }
+
+ private:
+  std::unique_ptr<DisplayWindow> shown_;
+  std::unique_ptr<DisplayWindow> copy_;
+};
+
 }  // namespace
 
 std::unique_ptr<RecordingDisplay> RecordingDisplay::Wrap(std::unique_ptr<Display> inner,
@@ -41,10 +92,38 @@ RecordingDisplay::RecordingDisplay(std::unique_ptr<Display> inner, std::string p
 
 RecordingDisplay::~RecordingDisplay() { Finish(); }
 
-void RecordingDisplay::Present(const Surface& screen, const std::vector<RECT>& dirty) {
-  inner_->Present(screen, dirty);
-  recorder_.AddFrame(screen, inner_->NowMs());
-  ReportProgress(false);
+std::unique_ptr<DisplayWindow> RecordingDisplay::OpenWindow(HWND window, const RECT& rect,
+                                                            LPCSTR caption, DWORD style,
+                                                            DWORD exStyle) {
+  std::unique_ptr<DisplayWindow> shown = inner_->OpenWindow(window, rect, caption, style, exStyle);
+  if (inner_->ComposedScreen() != nullptr) return shown;
+  if (!copy_) copy_ = std::make_unique<Compositor>();
+  return std::make_unique<TeeWindow>(std::move(shown), copy_->OpenWindow(rect, caption));
+}
+
+bool RecordingDisplay::Flush(const std::vector<DisplayWindow*>& zOrder) {
+  if (!copy_) {
+    bool changed = inner_->Flush(zOrder);
+    if (changed && inner_->ComposedScreen() != nullptr) {
+      recorder_.AddFrame(*inner_->ComposedScreen(), inner_->NowMs());
+      ReportProgress(false);
+    }
+    return changed;
+  }
+  shownOrder_.clear();
+  copyOrder_.clear();
+  for (DisplayWindow* window : zOrder) {
+    auto* tee = dynamic_cast<TeeWindow*>(window);
+    shownOrder_.push_back(tee ? tee->Shown() : window);
+    if (tee) copyOrder_.push_back(tee->Copy());
+  }
+  bool changed = inner_->Flush(shownOrder_);
+  if (copy_->Compose(copyOrder_, inner_->ScreenWidth(), inner_->ScreenHeight(), &dirty_)) {
+    recorder_.AddFrame(copy_->Screen(), inner_->NowMs());
+    ReportProgress(false);
+    changed = true;
+  }
+  return changed;
 }
 
 bool RecordingDisplay::Finish() {

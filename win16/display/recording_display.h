@@ -1,10 +1,13 @@
-// A display that records every presented frame into an animated GIF while another
-// display (headless or on the desktop) shows it.
+// A display that records every frame into an animated GIF while another display shows
+// it, without changing how that one shows the windows: over the composition layer it
+// records the composed screen; over a desktop that shows every window itself it keeps
+// a composed copy of its own, drawn on with the same calls as the windows.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "win16/display/compositor.h"
 #include "win16/display/display.h"
 #include "win16/display/gif_recorder.h"
 
@@ -23,18 +26,20 @@ class RecordingDisplay final : public Display {
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     return inner_->WaitEvent(event, deadlineMs);
   }
-  void Present(const Surface& screen, const std::vector<RECT>& dirty) override;
   void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
   POINT GetCursorPos() override { return inner_->GetCursorPos(); }
   void SetCursorPos(int16_t x, int16_t y) override { inner_->SetCursorPos(x, y); }
   void SetTextInput(bool enabled) override { inner_->SetTextInput(enabled); }
   void SetGrab(bool grab) override { inner_->SetGrab(grab); }
   bool IsInteractive() const override { return inner_->IsInteractive(); }
-  void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
-    inner_->FirstWindowShown(rect, caption, style);
-  }
 
-  // Finishes the file; also done on destruction.
+  std::unique_ptr<DisplayWindow> OpenWindow(HWND window, const RECT& rect, LPCSTR caption,
+                                            DWORD style, DWORD exStyle) override;
+  bool Flush(const std::vector<DisplayWindow*>& zOrder) override;
+  const Surface* ComposedScreen() const override { return inner_->ComposedScreen(); }
+
+  // Finishes the file; also done on destruction. It touches no display, so it may run
+  // when the display's server is gone.
   bool Finish();
 
  private:
@@ -42,6 +47,9 @@ class RecordingDisplay final : public Display {
   void ReportProgress(bool last);
 
   std::unique_ptr<Display> inner_;
+  std::unique_ptr<Compositor> copy_;  // when the inner display composes nothing
+  std::vector<DisplayWindow*> shownOrder_, copyOrder_;
+  std::vector<RECT> dirty_;
   std::string path_;
   GifRecorder recorder_;
   uint64_t startWallMs_;

@@ -8,10 +8,14 @@
 // DisplayDriverEntry. Given the interface version the launcher was built with, it
 // returns the module's driver (a static object that lives as long as the process), or
 // null when the module was built for another version. The driver then opens the
-// display of the run.
+// display of the run: one that shows every window itself, or a ScreenDisplay put under
+// the composition layer with ComposeOnto (composing_display.h). A server that goes
+// away is reported through ReportDisplayLost (display_lost.h); a driver never ends the
+// process.
 //
 // A module runs inside the program and calls the layer's functions (GDI, the
-// termination signals) from the executable, which exports them (win16_program() in
+// composition layer, the termination signals, the lost-display report) from the
+// executable, which exports them (win16_program() in
 // win16/drivers/CMakeLists.txt); it links only its own libraries, and the helpers of
 // win16/drivers/kit/ that drivers share.
 //
@@ -34,8 +38,8 @@ namespace win16 {
 // What the launcher asks of a desktop display.
 struct DesktopRequest {
   enum class Placement {
-    FullScreen,     // the screen is the primary monitor; a captioned first window (the
-                    // configuration dialog) gets an ordinary window of its own size instead
+    FullScreen,     // the screen is the primary monitor; in Dialog mode the dialog gets
+                    // an ordinary window of its own size instead
     Window,         // the screen is an ordinary desktop window of width x height
     ForeignWindow,  // the screen is the X11 window foreignWindow, which we only draw into
   };
@@ -52,6 +56,14 @@ struct DesktopRequest {
   std::optional<WindowOffset> windowY;
   unsigned long foreignWindow = 0;  // kRootWindow: the root window
   bool showFrameRate = false;       // the -fps overlay
+  // The X server to use (-display); empty: the one $DISPLAY names.
+  std::string displayName;
+  // What the run shows. Saver: the program's full-screen window, over the desktop;
+  // Dialog: the program's dialog, in an ordinary window of its own size and caption;
+  // Preview: the program in an ordinary window (-window); Hack: in a window another
+  // program owns (a screen-saver daemon's, or the root).
+  enum class Mode { Saver, Dialog, Preview, Hack };
+  Mode mode = Mode::Saver;
 
   static constexpr unsigned long kRootWindow = 0;
 };

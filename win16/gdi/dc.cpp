@@ -5,6 +5,7 @@
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/device.h"
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/memory_device.h"
 #include "win16/gdi/objects.h"
 #include "win16/gdi/trace.h"
 
@@ -31,8 +32,10 @@ HDC AddDC(std::unique_ptr<DeviceContext> context) {
 
 // A DC that draws into target (its surface or its device), seen from origin and
 // clipped to clip.
-HDC AddTargetDC(SurfaceTarget target, POINT origin, RECT clip, GdiTrace* trace) {
+HDC AddTargetDC(SurfaceTarget target, POINT origin, RECT clip, GdiTrace* trace,
+                std::shared_ptr<gdi::Device> memory = nullptr) {
   auto context = std::make_unique<DeviceContext>();
+  context->memory = std::move(memory);
   context->trace = trace;
   context->target = target;
   context->target.originX = origin.x;
@@ -57,7 +60,8 @@ HDC CreateCountingDC(uint64_t* calls) {
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip, GdiTrace* trace) {
   if (!surface) return 0;
-  return AddTargetDC(SurfaceTarget{.surface = surface}, origin, clip, trace);
+  auto memory = std::make_shared<gdi::MemoryDevice>(surface);
+  return AddTargetDC(SurfaceTarget{.device = memory.get()}, origin, clip, trace, memory);
 }
 
 HDC CreateDeviceDC(gdi::Device* device, POINT origin, RECT clip, GdiTrace* trace) {

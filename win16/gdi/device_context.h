@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "win16/gdi/surface.h"
 #include "win16/gdi/trace.h"
@@ -22,11 +23,9 @@ struct BrushInfo {
   uint32_t pixel = 0;
 };
 
-// Where a surface DC draws: surface pixels (or a device that keeps its own), the
-// position of logical (0, 0) and the clip rectangle in surface coordinates (right and
-// bottom exclusive).
+// Where a DC draws: a device (memory or a desktop window), the position of logical
+// (0, 0) and the clip rectangle in device coordinates (right and bottom exclusive).
 struct SurfaceTarget {
-  Surface* surface = nullptr;
   Device* device = nullptr;
   int originX = 0;
   int originY = 0;
@@ -36,7 +35,8 @@ struct SurfaceTarget {
 struct DeviceContext {
   GdiTrace* trace = nullptr;
   uint64_t* callCounter = nullptr;
-  SurfaceTarget target;  // no surface nor device for trace and counting DCs
+  SurfaceTarget target;  // no device for trace and counting DCs
+  std::shared_ptr<Device> memory;  // the device of a DC on a Surface, owned by the DC
 
   HPEN penHandle = 0;
   HBRUSH brushHandle = 0;
@@ -49,7 +49,7 @@ struct DeviceContext {
   COLORREF backColour = RGB(255, 255, 255);
   short backMode = OPAQUE;
 
-  bool OnSurface() const { return target.surface != nullptr || target.device != nullptr; }
+  bool OnSurface() const { return target.device != nullptr; }
   void CountCall() {
     if (callCounter) ++*callCounter;
   }

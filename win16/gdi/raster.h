@@ -1,6 +1,6 @@
-// Drawing on a surface DC's pixels: lines, pixels and filled rectangles, clipped to the
-// DC's clip rectangle and the surface. Coordinates are logical (before the origin).
-// On a device DC the clipped call goes to the device, which keeps its own pixels.
+// Drawing through a DC: lines, pixels, glyphs and filled rectangles, clipped to the DC's
+// clip rectangle and the device, then handed to the device (memory or a desktop
+// window) in device coordinates. Coordinates here are logical (before the origin).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,7 @@ class Raster {
   // Narrows the clip further to a logical rectangle (right and bottom exclusive).
   void IntersectClip(int left, int top, int right, int bottom);
 
-  // Bresenham from (x0, y0) to (x1, y1), the end point not drawn. Only the visible
-  // part of the segment is stepped, so far-off end points cost nothing extra.
+  // From (x0, y0) to (x1, y1), the end point not drawn (see strokes.h).
   void Line(int x0, int y0, int x1, int y1, const PenInfo& pen);
   // False when the point lies outside the clip.
   bool SetPixel(int x, int y, uint32_t pixel);
@@ -32,17 +31,12 @@ class Raster {
   void DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t ink);
 
  private:
-  void FillChanged(const RECT& part, uint32_t pixel);
-  template <bool kSteep>
-  void Step(int x0, int y0, int x1, int y1, uint32_t pixel, unsigned patternMask);
-  void InvertIfChecker(int sx, int sy);
   RECT ClipRect() const;
 
-  Surface* surface_;  // null on a device
   Device* device_;
   int originX_;
   int originY_;
-  // Effective clip in surface coordinates, right and bottom exclusive.
+  // Effective clip in device coordinates, right and bottom exclusive.
   int clipLeft_;
   int clipTop_;
   int clipRight_;

@@ -8,6 +8,7 @@
 #include "win16/drivers/driver_module.h"
 #include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/launch_options.h"
+#include "win16/launcher/run_outputs.h"
 
 namespace win16::launcher {
 namespace {
@@ -95,13 +96,12 @@ void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
   }
 }
 
-std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
+std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
                                             const std::string& headlessHint,
                                             std::string* error) {
   // A hack draws into the daemon's window: running without a display is no way out there.
   const std::string hint = desktop.HackMode() ? "" : "; " + headlessHint;
   // A named X server is the desktop, whatever else the environment says.
-  if (!desktop.xDisplay.empty()) ::setenv("DISPLAY", desktop.xDisplay.c_str(), 1);
   std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode() || !desktop.xDisplay.empty());
   if (!chosen) {
     *error = "no display found" + hint;
@@ -109,6 +109,8 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
   }
   DesktopRequest request;
   request.showFrameRate = desktop.showFrameRate;
+  request.displayName = desktop.xDisplay;
+  request.mode = mode;
   if (desktop.HackMode()) {
     request.placement = DesktopRequest::Placement::ForeignWindow;
     request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
@@ -136,7 +138,8 @@ std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
                                        const DesktopOptions& desktop, std::string* error) {
   if (desktop.gifPath.empty()) return display;
   std::string why;
-  std::unique_ptr<Display> recording = RecordingDisplay::Wrap(std::move(display), desktop.gifPath, &why);
+  std::unique_ptr<RecordingDisplay> recording =
+      RecordingDisplay::Wrap(std::move(display), desktop.gifPath, &why);
   if (recording == nullptr) {
     // An output that cannot be made ends the run as one that cannot be finished does.
     const std::string named = "cannot write " + desktop.gifPath + ": ";
@@ -144,6 +147,7 @@ std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
                         why.compare(0, named.size(), named) == 0 ? why.substr(named.size()) : why);
     *error = why;
   }
+  WatchRecording(recording.get());
   return recording;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "win16/display/display.h"
+#include "win16/drivers/display_driver.h"
 #include "win16/launcher/option_values.h"
 
 namespace win16::launcher {
@@ -45,9 +46,9 @@ bool TakeIgnored(LaunchOptions& options, const std::string&, std::string* why);
 // the command line wins), and a run in a window of its own gets runCommand as command
 // line when none is given.
 void SettleDesktopOptions(LaunchOptions* options, const char* runCommand);
-// The desktop display the options ask for; null with the message when there is none.
-// headlessHint tells how to run without a desktop.
-std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop,
+// The desktop display the options ask for, to show the run of that mode; null with the
+// message when there is none. headlessHint tells how to run without a desktop.
+std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
                                             const std::string& headlessHint,
                                             std::string* error);
 // display, recording into the GIF file if one was asked for.

@@ -1,13 +1,29 @@
 #include "win16/launcher/display_choice.h"
 
+#include <strings.h>
+
+#include "win16/display/composing_display.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/display/headless/screen_memory.h"
 #include "win16/launcher/desktop_launch.h"
 
 namespace win16::launcher {
 
-std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, const std::string& headlessHint,
-                                     std::string* error) {
+DesktopRequest::Mode RunMode(const LaunchOptions& options, const Win16LaunchDescription* program) {
+  using Mode = DesktopRequest::Mode;
+  if (options.desktop.HackMode()) return Mode::Hack;
+  if (options.desktop.InAWindow()) return Mode::Preview;
+  // The program runs for one of its run commands; every other command line, as in
+  // Windows, shows its configuration dialog.
+  for (size_t i = 0; program != nullptr && i < program->runCommandCount; ++i) {
+    if (strcasecmp(program->runCommands[i], options.commandLine.c_str()) == 0) return Mode::Saver;
+  }
+  return program != nullptr ? Mode::Dialog : Mode::Saver;
+}
+
+std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
+                                     const Win16LaunchDescription* program,
+                                     const std::string& headlessHint, std::string* error) {
   std::unique_ptr<Display> display;
   if (options.headless) {
     const headless::ScreenUse use{!options.snapshotPath.empty(), !options.desktop.gifPath.empty()};
@@ -18,9 +34,10 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options, const std::st
     if (!options.scriptPath.empty() && !headless::LoadScript(options.scriptPath, &script, error)) {
       return nullptr;
     }
-    display = std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script));
+    display = std::make_unique<ComposingDisplay>(
+        std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script)));
   } else {
-    display = OpenDesktopDisplay(options.desktop, headlessHint, error);
+    display = OpenDesktopDisplay(options.desktop, RunMode(options, program), headlessHint, error);
   }
   if (display == nullptr) return nullptr;
   return WithRecording(std::move(display), options.desktop, error);

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "win16/display/display_lost.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 #include "win16/kernel/exit_status.h"
@@ -83,8 +84,10 @@ int Launch(int argc, char** argv, const Win16Module& module) {
       win16::launcher::StartedProgramOptions(options, win16::GetWindowsDirectoryPath()));
   if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);
 
+  // A display that cannot go on reports it; the run then ends here, its outputs finished.
+  win16::SetDisplayLostHandler(win16::launcher::EndLostRun);
   std::unique_ptr<win16::Display> display =
-      win16::launcher::OpenDisplay(options, HeadlessHint(program), &error);
+      win16::launcher::OpenDisplay(options, program, HeadlessHint(program), &error);
   if (display == nullptr) {
     if (win16::AnyOutputFailed()) return win16::kExitOutputFailed;  // already said
     Complain(error);
@@ -105,6 +108,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
     win16::ReportOutputFailure("the trace", options.tracePath, error);
     return win16::kExitOutputFailed;
   }
+  win16::launcher::WatchTrace(&trace);
 
   win16::launcher::SnapshotOutput snapshot(options.snapshotPath);
   if (snapshot.Wanted()) win16::SetLastWindowLeavingHook([&snapshot] { snapshot.Take(); });

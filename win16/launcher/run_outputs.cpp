@@ -1,14 +1,38 @@
 #include "win16/launcher/run_outputs.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "win16/display/display.h"
+#include "win16/display/recording_display.h"
 #include "win16/gdi/png.h"
 #include "win16/kernel/output_file.h"
+#include "win16/kernel/profile_cache.h"
 #include "win16/user/launch_hooks.h"
 
 namespace win16::launcher {
+namespace {
+
+TraceOutput* watchedTrace = nullptr;
+RecordingDisplay* watchedRecording = nullptr;
+
+}  // namespace
+
+void WatchTrace(TraceOutput* trace) { watchedTrace = trace; }
+void WatchRecording(RecordingDisplay* recording) { watchedRecording = recording; }
+
+void EndLostRun(const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+  if (watchedTrace) watchedTrace->Finish();
+  if (watchedRecording) watchedRecording->Finish();
+  TheProfileCache().Flush();
+  std::fflush(nullptr);
+  // Not exit(): the clean-up of the display's objects would talk to a server that is gone.
+  ::_exit(kDisplayLostStatus);
+}
 
 bool TraceOutput::Open(const std::string& path, LPCSTR traceClass, std::string* error) {
   path_ = path;
@@ -44,6 +68,8 @@ void SnapshotOutput::Take() {
 }
 
 int FinishOutputs(int programStatus) {
+  watchedTrace = nullptr;
+  watchedRecording = nullptr;
   SetCurrentDisplay(nullptr);  // a recording display writes the rest of its file
   return AnyOutputFailed() ? kExitOutputFailed : programStatus;
 }

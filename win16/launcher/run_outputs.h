@@ -10,6 +10,10 @@
 #include "win16/kernel/exit_status.h"
 #include "win16/types.h"
 
+namespace win16 {
+class RecordingDisplay;
+}
+
 namespace win16::launcher {
 
 class TraceOutput {
@@ -42,5 +46,18 @@ class SnapshotOutput {
 // Finishes what the display records and gives the run's status: the program's own, or
 // kExitOutputFailed when any output could not be written in full.
 int FinishOutputs(int programStatus);
+
+// The exit status of a run whose display could not go on (its server went away, or a
+// headless run waits for what will never come).
+constexpr int kDisplayLostStatus = 2;
+
+// The outputs that a run the display ends must still finish; each is forgotten again
+// when null is given, or when it finishes.
+void WatchTrace(TraceOutput* trace);
+void WatchRecording(RecordingDisplay* recording);
+// The end of a run that its display reported lost (display_lost.h): the reason on
+// standard error, the trace and the recording finished, the settings written, and the
+// process ends with kDisplayLostStatus, without touching the display again.
+[[noreturn]] void EndLostRun(const std::string& reason);
 
 }  // namespace win16::launcher

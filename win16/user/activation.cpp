@@ -106,7 +106,6 @@ bool IsOwnedBy(const Window& window, HWND owner) {
 
 void BringToTop(Window& window) {
   std::vector<HWND>& z = MutableZOrder();
-  std::vector<HWND> before = z;
   // The window moves with everything it owns, which stays above it in its own order.
   std::vector<HWND> group{window.handle};
   for (HWND handle : z) {
@@ -122,11 +121,6 @@ void BringToTop(Window& window) {
     });
   }
   z.insert(insertAt, group.begin(), group.end());
-  if (z == before) return;
-  for (HWND handle : group) {
-    Window* moved = LookUpWindow(handle);
-    if (moved != nullptr && moved->HasVisibleStyle()) DamageScreen(moved->rect);
-  }
 }
 
 void SendToBottom(Window& window) {
@@ -143,7 +137,6 @@ void SendToBottom(Window& window) {
   auto owner = std::find(z.begin(), z.end(), window.owner);
   if (owner != z.end() && owner >= insertAt) insertAt = owner + 1;
   z.insert(insertAt, window.handle);
-  if (window.HasVisibleStyle()) DamageScreen(window.rect);
 }
 
 void WindowLeaving(Window& window) {

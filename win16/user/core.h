@@ -51,9 +51,9 @@ void EraseAtFirstShowing(Window& window);
 bool NextPaintMessage(MSG* msg, HWND filter);
 
 // composition.cpp
-// Recomposes and presents what changed; true when something was presented.
+// Sends what was drawn to the display; true when the screen changed.
 bool PresentChanges();
-// The screen as last composed.
+// The screen as last composed; empty where the desktop shows the windows itself.
 const Surface& ComposedScreen();
 // The screen's size as last presented, composed or not.
 RECT PresentedScreenRect();

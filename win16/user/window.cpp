@@ -8,14 +8,6 @@
 namespace win16::user {
 namespace {
 
-constexpr uint32_t kNewSurfaceColour = 0xFFFFFF;
-
-// Whether a top-level window has been shown yet: the display hears of the first one.
-bool& AnyShown() {
-  static bool shown = false;
-  return shown;
-}
-
 bool IsLastShownTopLevel(const Window& window) {
   if (window.IsChild() || !window.HasVisibleStyle()) return false;
   for (HWND handle : TopLevelZOrder()) {
@@ -36,14 +28,10 @@ RECT WindowRectOnScreen(const Window& window) {
   return Offset(window.rect, origin.x, origin.y);
 }
 
-// The screen or the parent shows what a window covered before it was hidden, moved
-// or destroyed.
+// The parent shows what a child covered before it was hidden, moved or destroyed; the
+// display shows what a top-level window covered itself.
 void UncoverArea(Window& window) {
-  if (window.IsChild()) {
-    InvalidateParentArea(window, window.rect);
-  } else {
-    DamageScreen(window.rect);
-  }
+  if (window.IsChild()) InvalidateParentArea(window, window.rect);
 }
 
 void Hide(Window& window) {
@@ -68,11 +56,6 @@ void Show(Window& window, bool activate) {
     window.style |= WS_VISIBLE;
     if (window.displayWindow) window.displayWindow->Show(true);
     if (!window.IsChild()) {
-      if (!AnyShown()) {
-        AnyShown() = true;
-        CurrentDisplay().FirstWindowShown(window.rect, window.text.c_str(), window.style);
-      }
-      DamageScreen(window.rect);
     }
     if (activate && !window.IsChild()) ActivateWindow(handle, WA_ACTIVE);
     if (LookUpWindow(handle) != nullptr && IsShown(window)) EraseAtFirstShowing(window);
@@ -145,7 +128,6 @@ void ResetWindows() {
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
   for (HWND handle : AllWindows()) DestroyWindow(handle);
   ResetWindowTable();
-  AnyShown() = false;
 }
 
 }  // namespace win16::user
@@ -186,11 +168,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (!child) {
     window.displayWindow = win16::CurrentDisplay().OpenWindow(handle, window.rect, window.text.c_str(),
                                                               style, exStyle);
-    if (!window.displayWindow) {
-      window.surface = std::make_unique<win16::Surface>();
-      window.surface->RememberUniformFills();  // only GDI draws on it
-      window.surface->Resize(Width(window.rect), Height(window.rect), kNewSurfaceColour);
-    }
   }
   if (child) {
     parentWindow->children.push_back(handle);
@@ -356,12 +333,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, short x, short y, short cx, sho
   if (movedPlace || resized) {
     if (IsShown(*window)) UncoverArea(*window);
     window->rect = moved;
-    if (window->surface != nullptr && resized) {
-      window->surface->Resize(Width(moved), Height(moved), kNewSurfaceColour);
-    }
     if (window->displayWindow) window->displayWindow->Place(moved);
     if (IsShown(*window)) {
-      if (!window->IsChild()) DamageScreen(moved);
       if (redraw && (resized || window->IsChild())) {
         PaintNonClient(*window);
         InvalidateClient(*window, nullptr, true);

@@ -9,13 +9,14 @@
 //   WS_EX_DLGMODALFRAME a 4-pixel frame, WS_CAPTION adds a caption bar).
 //
 // Pixels
-//   Every top-level window owns a Surface the size of its window rectangle (the
-//   non-client area included), or, on a display that shows windows itself, a window of
-//   the desktop that GDI draws on directly; what the desktop loses of it comes back as
-//   an invalid region and WM_PAINT, as in Windows. A child draws into its top-level window's surface,
-//   clipped to its own client area and to every ancestor's client area. Device
-//   contexts handed out for a window (GetDC, BeginPaint, the WM_ERASEBKGND DC) are
-//   surface DCs with the client origin and that clip; CreateWindowDC covers the whole
+//   Every top-level window owns the device the display gives it (Display::OpenWindow),
+//   the size of its window rectangle (the non-client area included): memory that the
+//   composition layer composes the screen from, or a window of a desktop that shows
+//   windows itself; what the desktop loses of it comes back as an invalid region and
+//   WM_PAINT, as in Windows. A child draws on its top-level window's device, clipped to
+//   its own client area and to every ancestor's client area. Device contexts handed
+//   out for a window (GetDC, BeginPaint, the WM_ERASEBKGND DC) are device DCs with the
+//   client origin and that clip; CreateWindowDC covers the whole
 //   window rectangle and is what WM_NCPAINT painters draw with.
 //   A parent has no WS_CLIPCHILDREN: invalidating a parent also invalidates the
 //   children over that area, the parent is painted first and the children after it.
@@ -51,8 +52,7 @@
 //   the owner keeps getting its timer and paint messages. A nested loop that gets
 //   WM_QUIT should post it again (PostQuitMessage) before it ends, so that the outer
 //   loop ends too. After every DispatchMessage and before the loop waits, changed
-//   pixels are presented. The first top-level window ever shown is reported to the
-//   display (Display::FirstWindowShown).
+//   pixels are presented (Display::Flush, with the top-level windows in z-order).
 //
 // DefWindowProc
 //   WM_CLOSE destroys the window; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; ALT+F4,
@@ -98,9 +98,7 @@ struct Window {
   std::string text;
   std::vector<HWND> children;  // creation order
   std::vector<BYTE> extraBytes;  // cbWndExtra, read by Get/SetWindowWord/Long(index >= 0)
-  // Top-level windows only: the pixels USER composes, or a window the desktop shows
-  // itself (Display::OpenWindow), never both.
-  std::unique_ptr<Surface> surface;
+  // Top-level windows only: the device the display gives the window (Display::OpenWindow).
   std::unique_ptr<DisplayWindow> displayWindow;
 
   RECT invalid{};  // client coordinates; meaningful only while hasInvalid
@@ -152,9 +150,6 @@ void PaintNonClient(Window& window);
 // The Windows 3.1 look of frames and captions (frame_look.cpp), the one look of every
 // window, drawn with a window DC; `active` is the caption state.
 void PaintNonClientArea(HWND window, HDC windowDC, bool active);
-
-// Marks part of the screen for recomposition (screen coordinates).
-void DamageScreen(const RECT& screenRect);
 
 // Classes of the layer itself ("#32770", "BUTTON" ...). RegisterClass refuses a
 // name already taken by either kind.

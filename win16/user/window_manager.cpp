@@ -168,9 +168,7 @@ namespace {
 
 // A DC on the top-level window's pixels, wherever they are kept.
 HDC CreateTopLevelDC(Window& top, POINT origin, RECT clip, GdiTrace* trace) {
-  if (top.displayWindow) return CreateDeviceDC(top.displayWindow.get(), origin, clip, trace);
-  if (top.surface == nullptr) return 0;
-  return CreateSurfaceDC(top.surface.get(), origin, clip, trace);
+  return CreateDeviceDC(top.displayWindow.get(), origin, clip, trace);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win16/display/display_lost.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/gdi/png.h"
 
@@ -16,6 +17,10 @@ using win16::InputKind;
 using win16::WaitResult;
 using win16::headless::ParseScript;
 using win16::headless::Script;
+
+struct LostDisplay {
+  std::string reason;
+};
 
 Script Parsed(const std::string& text) {
   Script script;
@@ -112,8 +117,15 @@ TEST(HeadlessDisplay, TheClockJumpsOnlyWhenTheLoopReallyWaits) {
   EXPECT_EQ(display.NowMs(), 60u);
   EXPECT_EQ(display.WaitEvent(&e, 100u), WaitResult::Event) << "an event due with the timer comes first";
   EXPECT_EQ(display.NowMs(), 100u);
-  EXPECT_EXIT(display.WaitEvent(&e, std::nullopt), testing::ExitedWithCode(2),
-              "no timer is set and no script event is left");
+  // The display reports the stuck run to whoever ends runs; it ends nothing itself.
+  win16::SetDisplayLostHandler([](const std::string& reason) { throw LostDisplay{reason}; });
+  try {
+    display.WaitEvent(&e, std::nullopt);
+    ADD_FAILURE() << "a wait without limit after the script returned";
+  } catch (const LostDisplay& lost) {
+    EXPECT_EQ(lost.reason, "the message loop waits, but no timer is set and no script event is left");
+  }
+  win16::SetDisplayLostHandler(nullptr);
 }
 
 TEST(HeadlessDisplay, SnapshotsWaitUntilEverythingDueIsDone) {

@@ -3,6 +3,8 @@
 // display named on the command line, a window of its own and the configuration dialog.
 #include <signal.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "desktop_session.h"
@@ -59,6 +61,23 @@ TEST_F(DesktopRunTest, SaverEndsWhenTheXServerGoesAway) {
   server_.reset();
   ExpectExitStatus(2);
   EXPECT_NE(Output().find("the display went away"), std::string::npos) << Output();
+}
+
+// The launcher ends a run whose server went away: the GIF being recorded is finished
+// (it ends with the trailer), and the status is the lost display's.
+TEST_F(DesktopRunTest, AGifRecordedWhenTheXServerGoesAwayIsComplete) {
+  const std::string gif = windir_ + "/run.gif";
+  Start({"--gif", gif, "/s"});
+  ExpectDrawingWithinASecond();
+  client_.reset();
+  server_.reset();
+  ExpectExitStatus(2);
+  EXPECT_NE(Output().find("the display went away"), std::string::npos) << Output();
+  std::ifstream in(gif, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 13u) << "no more than a header";
+  EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
+  EXPECT_EQ(bytes.back(), '\x3B') << "the recording was not finished";
 }
 
 TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {

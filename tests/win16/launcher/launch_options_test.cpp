@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "win16/launcher/display_choice.h"
 #include "win16/launcher/launch_options.h"
 
 namespace win16::launcher {
@@ -102,6 +103,28 @@ TEST_F(LaunchOptionsTest, WindowsDisplaysAndHackModeAreChosenByTheirWords) {
 
   EXPECT_EQ(Parsed({"--window-id", "0x1e00004"}).desktop.hackWindow, 0x1e00004ul);
   EXPECT_EQ(Parsed({"-window-id=31457284"}).desktop.hackWindow, 31457284ul);
+}
+
+// The display is told what the run shows: a run command is the saver, any other command
+// line the program's dialog; a window of its own is a preview, a daemon's a hack.
+TEST_F(LaunchOptionsTest, TheRunsModeFollowsItsWords) {
+  using Mode = DesktopRequest::Mode;
+  struct Case {
+    std::vector<std::string> words;
+    Mode mode;
+  };
+  const Case cases[] = {
+      {{"/s"}, Mode::Saver},        {{"/S"}, Mode::Saver},
+      {{"-s"}, Mode::Saver},        {{"-c"}, Mode::Dialog},
+      {{}, Mode::Dialog},           {{"/c", "1234"}, Mode::Dialog},
+      {{"-window"}, Mode::Preview}, {{"-root"}, Mode::Hack},
+      {{"-window-id", "5"}, Mode::Hack},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& w : c.words) joined += w + " ";
+    EXPECT_EQ(RunMode(Parsed(c.words), &kProgram), c.mode) << joined;
+  }
 }
 
 TEST_F(LaunchOptionsTest, DaemonWindowInTheEnvironmentSelectsHackModeUnlessOneIsGiven) {

@@ -1,6 +1,10 @@
 // The full-screen saver is topmost: a window another program maps over it goes under it
 // at once, and the saver's own password dialog stays over both.
+#include <signal.h>
+
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "desktop_session.h"
 
@@ -31,14 +35,21 @@ class SaverStackingTest : public nightfog_test::DesktopSession {
   }
 };
 
+// Recording the run changes nothing of how the desktop shows the windows.
 TEST_F(SaverStackingTest, AWindowMappedOverTheSaverGoesUnderIt) {
-  Start({"/s"});
-  ExpectDrawingWithinASecond();
-  unsigned long cover = Cover();
-  EXPECT_TRUE(WaitUntil([&] { return CoverPixels() == 0; }, 1s))
-      << CoverPixels() << " pixels of the covering window show\n" << Output();
-  EXPECT_TRUE(program_->Running()) << Output();
-  client_->DestroyWindow(cover);
+  const std::vector<std::vector<std::string>> runs = {{"/s"}, {"--gif", windir_ + "/run.gif", "/s"}};
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args.front());
+    Start(args);
+    ExpectDrawingWithinASecond();
+    unsigned long cover = Cover();
+    EXPECT_TRUE(WaitUntil([&] { return CoverPixels() == 0; }, 1s))
+        << CoverPixels() << " pixels of the covering window show\n" << Output();
+    EXPECT_TRUE(program_->Running()) << Output();
+    client_->DestroyWindow(cover);
+    program_->Signal(SIGTERM);
+    ExpectExitStatus(0, 1s);
+  }
 }
 
 TEST_F(SaverStackingTest, ThePasswordDialogStaysOverTheSaverAndWhatWentUnderIt) {

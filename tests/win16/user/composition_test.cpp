@@ -87,5 +87,30 @@ TEST_F(CompositionTest, PresentedRectanglesCoverTheChangeAndLittleElse) {
   EXPECT_LE(area, 16);
 }
 
+// A line across the screen changes a pixel or two of each row: the screen presents
+// about that, not the line's bounding box, and the screen shows the line.
+TEST_F(CompositionTest, ALineAcrossTheScreenPresentsLittleMoreThanTheLine) {
+  auto scripted = std::make_unique<ScriptedDisplay>();
+  ScriptedDisplay* screen = scripted.get();
+  win16::SetCurrentDisplay(std::move(scripted));
+  HWND hwnd = Popup(0, 0, 640, 480);
+  Pump();
+  ASSERT_NE(ScreenPixel(320, 240), kWhite) << "the window is erased before the line";
+  screen->presented.clear();
+  HDC dc = GetDC(hwnd);
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  MoveTo(dc, 0, 0);
+  LineTo(dc, 640, 480);
+  ReleaseDC(hwnd, dc);
+  win16::CurrentScreen();
+  ASSERT_EQ(screen->presented.size(), 1u);
+  long area = 0;
+  for (const RECT& r : screen->presented[0]) area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+  EXPECT_GT(area, 0);
+  EXPECT_LT(area, 640L * 480 / 10) << "the bounding box would be the whole screen";
+  EXPECT_EQ(ScreenPixel(320, 240), kWhite);
+  EXPECT_EQ(ScreenPixel(639, 479), kWhite);
+}
+
 }  // namespace
 }  // namespace nightfog_test

@@ -147,7 +147,7 @@ class UserTest : public ::testing::Test {
 
 // A display whose clock and input the test drives directly: events are handed out in
 // order, a wait with a deadline jumps the clock there, a wait without one fails the test.
-class ScriptedDisplay : public win16::Display {
+class ScriptedDisplay : public win16::ScreenDisplay {
  public:
   int16_t ScreenWidth() const override { return width; }
   int16_t ScreenHeight() const override { return height; }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win16/display/desktop_colour.h"
+#include "win16/display/display_lost.h"
 #include "win16/gdi/png.h"
 #include "win16/kernel/exit_status.h"
 #include "win16/kernel/output_file.h"
@@ -46,10 +47,7 @@ KeyStroke StrokeOf(unsigned char c) {
 
 // A wait without a deadline when the script is over would never end: the run is stuck.
 [[noreturn]] void EndWithNothingToWaitFor() {
-  std::fprintf(stderr,
-               "%s: the message loop waits, but no timer is set and no script event is left\n",
-               program_invocation_short_name);
-  std::exit(kExitRefused);
+  ReportDisplayLost("the message loop waits, but no timer is set and no script event is left");
 }
 
 }  // namespace
@@ -58,10 +56,7 @@ HeadlessDisplay::HeadlessDisplay(int16_t width, int16_t height, headless::Script
     : width_(width),
       height_(height),
       script_(std::move(script)),
-      cursor_{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)} {
-  image_.Resize(width, height, kDesktopColour);
-  image_.TakeDirty();
-}
+      cursor_{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)} {}
 
 WaitResult HeadlessDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) {
   // A call whose deadline has come is a look at what is already there; only a real
@@ -95,23 +90,18 @@ WaitResult HeadlessDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t>
   }
 }
 
-void HeadlessDisplay::Present(const Surface& screen, const std::vector<RECT>& dirty) {
+void HeadlessDisplay::Present(const Surface& screen, const std::vector<RECT>&) {
   ++presents_;
-  if (image_.width != screen.width || image_.height != screen.height) {
-    image_.Resize(screen.width, screen.height, kDesktopColour);
-    image_.pixels = screen.pixels;
-    return;
+  presented_ = &screen;
+}
+
+const Surface& HeadlessDisplay::Image() const {
+  if (presented_ != nullptr) return *presented_;
+  if (blank_.width != width_ || blank_.height != height_) {
+    blank_.Resize(width_, height_, kDesktopColour);
+    blank_.TakeDirty();
   }
-  for (const RECT& r : dirty) {
-    int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, screen.width);
-    int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, screen.height);
-    if (right <= left) continue;
-    for (int y = top; y < bottom; ++y) {
-      size_t offset = static_cast<size_t>(y) * screen.width + left;
-      std::memcpy(image_.pixels.data() + offset, screen.pixels.data() + offset,
-                  static_cast<size_t>(right - left) * sizeof(uint32_t));
-    }
-  }
+  return blank_;
 }
 
 void HeadlessDisplay::Run(const headless::ScriptLine& line) {
@@ -137,7 +127,7 @@ void HeadlessDisplay::Run(const headless::ScriptLine& line) {
       break;
     }
     case headless::ScriptVerb::Snapshot:
-      if (std::string why; !WritePng(image_, line.text.c_str(), &why)) {
+      if (std::string why; !WritePng(Image(), line.text.c_str(), &why)) {
         ReportOutputFailure("the snapshot", line.text, why);
       }
       break;

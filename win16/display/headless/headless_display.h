@@ -1,6 +1,6 @@
 // A display without a screen: a virtual clock that jumps to the next due timer or
 // script event instead of sleeping, input from a script, and the presented screen
-// kept as an image for snapshots.
+// kept for snapshots. A screen display, under the composition layer.
 #pragma once
 
 #include <deque>
@@ -10,7 +10,7 @@
 
 namespace win16 {
 
-class HeadlessDisplay : public Display {
+class HeadlessDisplay : public ScreenDisplay {
  public:
   static constexpr int16_t kDefaultWidth = 640;
   static constexpr int16_t kDefaultHeight = 480;
@@ -29,8 +29,9 @@ class HeadlessDisplay : public Display {
   void SetGrab(bool grab) override { grab_ = grab; }
   bool IsInteractive() const override { return false; }
 
-  // What the screen shows: everything presented so far.
-  const Surface& Image() const { return image_; }
+  // What the screen shows: the screen last presented (kept, not copied: it is the same
+  // object on every call), the desktop before the first.
+  const Surface& Image() const;
   bool CursorVisible() const { return cursorVisible_; }
   bool TextInput() const { return textInput_; }
   bool Grabbed() const { return grab_; }
@@ -55,7 +56,8 @@ class HeadlessDisplay : public Display {
   bool textInput_ = true;
   bool grab_ = false;
   bool shift_ = false, ctrl_ = false, alt_ = false;  // modifiers held by the script
-  Surface image_;
+  const Surface* presented_ = nullptr;
+  mutable Surface blank_;  // made only when asked for before anything was presented
   uint64_t presents_ = 0;
 };
 

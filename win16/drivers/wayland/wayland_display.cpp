@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "win16/display/composing_display.h"
+#include "win16/display/display_lost.h"
 #include "win16/display/termination_signals.h"
 #include "win16/kernel/exit_status.h"
 #include "win16/drivers/kit/cp932_text.h"
@@ -31,14 +33,12 @@ using wayland::Window;
 using wayland::WindowShape;
 
 // The compositor went away, or a window cannot be shown: nothing more can be drawn or
-// read, so the run ends here, with the reason.
-[[noreturn]] void EndRun(const std::string& why) {
-  std::string line = std::string(program_invocation_short_name) + ": " + why + "\n";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-  _exit(kExitLostDisplay);
-}
+// read, and the launcher ends the run, with the reason.
+[[noreturn]] void EndRun(const std::string& why) { ReportDisplayLost(why); }
 
-class WaylandDisplay final : public Display {
+// Wayland shows our shared-memory buffers, not windows of ours that GDI could draw on:
+// a screen display, under the composition layer.
+class WaylandDisplay final : public ScreenDisplay {
  public:
   WaylandDisplay(const DesktopRequest& request, std::unique_ptr<Globals> globals)
       : request_(request), globals_(std::move(globals)) {
@@ -132,9 +132,9 @@ class WaylandDisplay final : public Display {
 
   bool IsInteractive() const override { return true; }
 
-  void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
+  void FirstWindowShown(const RECT& rect, LPCSTR caption) override {
     if (!windows_.empty() || request_.placement != DesktopRequest::Placement::FullScreen) return;
-    if ((style & WS_CAPTION) == WS_CAPTION) {
+    if (request_.mode == DesktopRequest::Mode::Dialog) {
       dialogMode_ = true;
       CreatePrimary(WindowShape{WindowShape::Kind::Dialog, nullptr,
                                 std::max(1, rect.right - rect.left),
@@ -277,7 +277,7 @@ std::unique_ptr<Display> OpenWaylandDisplay(const DesktopRequest& request, std::
   std::unique_ptr<Globals> globals = Globals::Connect(error);
   if (!globals) return nullptr;
   InstallTerminationHandlers();
-  return std::make_unique<WaylandDisplay>(request, std::move(globals));
+  return ComposeOnto(std::make_unique<WaylandDisplay>(request, std::move(globals)));
 }
 
 }  // namespace win16

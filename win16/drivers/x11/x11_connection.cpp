@@ -10,6 +10,7 @@
 #include <set>
 
 #include "win16/kernel/exit_status.h"
+#include "win16/display/display_lost.h"
 
 namespace win16::x11 {
 namespace {
@@ -36,15 +37,9 @@ int OnError(::Display* display, XErrorEvent* error) {
   return 0;
 }
 
-// When the X server goes away (the session ends), Xlib's default ends the process
-// through exit(), whose clean-up talks to the dead server again; end at once instead.
-int OnLostServer(::Display*) {
-  static const char kMessage[] = ": the display went away\n";
-  const char* name = program_invocation_short_name;
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, name, std::strlen(name));
-  written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(kExitLostDisplay);
-}
+// When the X server goes away (the session ends), Xlib ends the process after this
+// returns; the launcher ends it first, with the run's outputs finished.
+int OnLostServer(::Display*) { ReportDisplayLost("the display went away"); }
 
 }  // namespace
 
@@ -55,11 +50,13 @@ void InstallQuietErrorHandler() {
 
 bool TakeVanished(::Window window) { return Vanished().erase(window) > 0; }
 
-std::unique_ptr<Connection> Connection::Open(std::string* error) {
-  ::Display* display = XOpenDisplay(nullptr);
+std::unique_ptr<Connection> Connection::Open(const std::string& name, std::string* error) {
+  ::Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
   if (!display) {
     *error = "cannot open the X display";
-    if (const char* name = std::getenv("DISPLAY")) *error += std::string(" ") + name;
+    if (const char* shown = name.empty() ? std::getenv("DISPLAY") : name.c_str()) {
+      *error += std::string(" ") + shown;
+    }
     return nullptr;
   }
   std::unique_ptr<Connection> connection(new Connection(display));

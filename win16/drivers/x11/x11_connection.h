@@ -13,7 +13,8 @@ class Connection {
  public:
   // Null, with the reason in *error, without a server or without a visual whose pixels
   // are 0xRRGGBB (every desktop of the last twenty years has one).
-  static std::unique_ptr<Connection> Open(std::string* error);
+  // The X server named (as $DISPLAY names one), or $DISPLAY's when the name is empty.
+  static std::unique_ptr<Connection> Open(const std::string& name, std::string* error);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

@@ -52,6 +52,8 @@ class X11Display final : public Display {
         text_(connection_->X()),
         translator_(text_) {
     ::Display* x = connection_->X();
+    dialogMode_ = options_.placement == Placement::FullScreen &&
+                  options_.mode == DesktopRequest::Mode::Dialog;
     switch (options_.placement) {
       case Placement::FullScreen: {
         monitors_ = x11::QueryMonitors(x);
@@ -79,7 +81,6 @@ class X11Display final : public Display {
   }
 
   ~X11Display() override {
-    screenWindow_.reset();
     for (const auto& [xid, window] : registry_) window->Orphan();
     for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
   }
@@ -125,9 +126,8 @@ class X11Display final : public Display {
   }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND handle, const RECT& rect, LPCSTR caption,
-                                            DWORD style, DWORD exStyle) override {
-    ownWindows_ = true;
-    std::unique_ptr<X11Window> window = MakeWindow(handle, rect, caption, style);
+                                            DWORD /*style*/, DWORD exStyle) override {
+    std::unique_ptr<X11Window> window = MakeWindow(handle, rect, caption);
     // What other programs map or raise over it shows on the root window.
     if ((exStyle & WS_EX_TOPMOST) != 0 && OverDesktop() && !keptOnTop_) {
       keptOnTop_ = true;
@@ -136,30 +136,15 @@ class X11Display final : public Display {
     return window;
   }
 
-  bool ShowsWindowsItself() const override { return true; }
-
-  void Flush() override {
+  // The server keeps the windows' order and pixels itself: what was drawn is sent.
+  bool Flush(const std::vector<DisplayWindow*>& /*zOrder*/) override {
     ::Display* x = connection_->X();
     SendBatches();
     if (options_.showFrameRate && Primary() && NextRequest(x) != lastRequest_) DrawFrameRate();
+    bool sent = NextRequest(x) != lastRequest_;
     lastRequest_ = NextRequest(x);
     XFlush(x);
-  }
-
-  // Only when something wraps us (the GIF recorder) and composes the screen instead.
-  void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
-    if (ownWindows_ || primaryChosen_) return;
-    screenWindow_ = MakeWindow(0, rect, caption, style);
-    screenWindow_->Show(true);
-  }
-
-  void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
-    if (!primaryChosen_) {
-      FirstWindowShown(Rect(0, 0, screen_.x, screen_.y), ProgramName(), 0);
-    }
-    lastScreen_ = &screen;
-    for (const RECT& r : dirty) PutScreen(r);
-    Flush();
+    return sent;
   }
 
   void SetCursorVisible(bool visible) override {
@@ -231,8 +216,7 @@ class X11Display final : public Display {
     return bottom ? SouthWestGravity : NorthWestGravity;
   }
 
-  std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption,
-                                        DWORD style) {
+  std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption) {
     bool first = !primaryChosen_;
     if (first && IsForeign()) {
       auto window = std::make_unique<X11Window>(*connection_, registry_, foreign_, handle,
@@ -240,10 +224,6 @@ class X11Display final : public Display {
                                                 X11Window::Kind::Foreign);
       ChoosePrimary(*window);
       return window;
-    }
-    if (first && options_.placement == Placement::FullScreen &&
-        (style & WS_CAPTION) == WS_CAPTION) {
-      dialogMode_ = true;
     }
     std::string title = first && options_.placement == Placement::Window
                             ? std::string(ProgramName())
@@ -343,28 +323,6 @@ class X11Display final : public Display {
       XUngrabKeyboard(x, CurrentTime);
       XUngrabPointer(x, CurrentTime);
     }
-  }
-
-  // The composed screen into the window that shows it, where the view covers r.
-  void PutScreen(const RECT& r) {
-    X11Window* window = screenWindow_.get();
-    if (!window || !lastScreen_) return;
-    const Surface& screen = *lastScreen_;
-    POINT view = window->Origin();
-    int left = std::max<int>({r.left, view.x, 0});
-    int top = std::max<int>({r.top, view.y, 0});
-    int right = std::min<int>({r.right, view.x + window->DeviceWidth(), screen.width});
-    int bottom = std::min<int>({r.bottom, view.y + window->DeviceHeight(), screen.height});
-    if (left >= right || top >= bottom) return;
-    XImage* image = XCreateImage(connection_->X(), connection_->TrueColour(), connection_->Depth(),
-                                 ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<uint32_t*>(screen.pixels.data())),
-                                 static_cast<unsigned>(screen.width),
-                                 static_cast<unsigned>(screen.height), 32, screen.width * 4);
-    if (!image) return;
-    window->PutImage(image, left, top, left - view.x, top - view.y, right - left, bottom - top);
-    image->data = nullptr;  // the screen's pixels are not Xlib's to free
-    XDestroyImage(image);
   }
 
   // Over every frame, in the bottom-left corner as hacks show it.
@@ -474,11 +432,6 @@ class X11Display final : public Display {
     if (!window) return;
     window->Exposed();
     RECT area = Rect(expose.x, expose.y, expose.width, expose.height);
-    if (window == screenWindow_.get()) {
-      POINT view = window->Origin();
-      PutScreen(Rect(area.left + view.x, area.top + view.y, expose.width, expose.height));
-      return;
-    }
     InputEvent exposed{InputKind::Exposed};
     exposed.window = window->Handle();
     exposed.x = area.left;
@@ -576,12 +529,9 @@ class X11Display final : public Display {
   x11::WindowRegistry registry_;
   bool primaryChosen_ = false;  // the first window: the saver, dialog or preview
   ::Window primaryXid_ = 0;
-  std::unique_ptr<X11Window> screenWindow_;  // shows the composed screen, when we compose
   std::vector<::Window> blanks_;
   std::vector<POINT> blankOrigins_;
-  const Surface* lastScreen_ = nullptr;
-  bool ownWindows_ = false;
-  bool dialogMode_ = false;
+  bool dialogMode_ = false;  // the configuration dialog, in a managed window
   bool keptOnTop_ = false;  // a topmost saver window watches the root's children
 
   x11::TextInput text_;
@@ -602,7 +552,7 @@ class X11Display final : public Display {
 }  // namespace
 
 std::unique_ptr<Display> OpenX11Display(const DesktopRequest& options, std::string* error) {
-  std::unique_ptr<Connection> connection = Connection::Open(error);
+  std::unique_ptr<Connection> connection = Connection::Open(options.displayName, error);
   if (!connection) return nullptr;
   x11::InstallQuietErrorHandler();
   if (options.placement == Placement::ForeignWindow &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win16/rect.h"
+#include "win16/gdi/strokes.h"
 
 namespace win16::x11 {
 namespace {
@@ -161,19 +162,10 @@ void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, 
                       Short(left + endColumn), Short(top + endRow), {}});
   UseColour(ink);
   UseNoClip();
-  for (int row = firstRow; row < endRow; ++row) {
-    int column = firstColumn;
-    while (column < endColumn) {
-      if (!(rows[row] & (0x8000u >> column))) {
-        ++column;
-        continue;
-      }
-      int start = column;
-      while (column < endColumn && (rows[row] & (0x8000u >> column))) ++column;
-      boxes_.push_back(XRectangle{Short(left + start), Short(top + row),
-                                  static_cast<unsigned short>(column - start), 1});
-    }
-  }
+  gdi::ForEachGlyphRun(rows, firstColumn, endColumn, firstRow, endRow, [&](int row, int from, int to) {
+    boxes_.push_back(XRectangle{Short(left + from), Short(top + row),
+                                static_cast<unsigned short>(to - from), 1});
+  });
 }
 
 void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int phase,

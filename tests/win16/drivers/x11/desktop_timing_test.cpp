@@ -41,7 +41,7 @@ class DesktopTimingTest : public X11ScreenTest {
     SelectObject(dc, GetStockObject(NULL_PEN));
     Rectangle(dc, 0, 0, kScreenWidth + 1, kScreenHeight + 1);
     DeleteDC(dc);
-    display_->Flush();
+    display_->Flush({});
   }
 
 };

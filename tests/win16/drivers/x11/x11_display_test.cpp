@@ -103,7 +103,7 @@ class X11DisplayTest : public X11ScreenTest {
     X11ScreenTest::SetUp();
     if (HasFatalFailure()) return;
     Open();
-    ASSERT_TRUE(display_->ShowsWindowsItself());
+    ASSERT_EQ(display_->ComposedScreen(), nullptr) << "X11 shows every window itself";
   }
 
   // The saver's window, shown; true once the server reported it exposed.
@@ -147,7 +147,7 @@ class X11DisplayTest : public X11ScreenTest {
     HDC dc = CreateDeviceDC(window_.get(), POINT{0, 0}, kWhole, nullptr);
     draw(dc);
     DeleteDC(dc);
-    display_->Flush();
+    display_->Flush({});
   }
 
   static Surface DrawInMemory(const Drawing& draw) {
@@ -302,21 +302,25 @@ TEST_F(X11DisplayTest, TheSaverGrabsOnlyWhenAsked) {
   ASSERT_TRUE(ShowSaver());
   ASSERT_TRUE(client_->CanGrabKeyboard());
   display_->SetGrab(true);
-  display_->Flush();
+  display_->Flush({});
   EXPECT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, 1s));
   display_->SetGrab(false);
-  display_->Flush();
+  display_->Flush({});
   EXPECT_TRUE(WaitUntil([&] { return client_->CanGrabKeyboard(); }, 1s));
 }
 
-// A captioned first window is the configuration dialog: an ordinary window with the
-// caption as its title, which the window manager may ask to close.
+// The configuration dialog's run: an ordinary window with the caption as its title,
+// which the window manager may ask to close.
 TEST_F(X11DisplayTest, TheDialogIsAManagedWindowTitledWithItsCaption) {
+  display_.reset();
+  DesktopRequest dialog;
+  dialog.mode = DesktopRequest::Mode::Dialog;
+  Open(dialog);
   window_ = display_->OpenWindow(kSaver, RECT{40, 30, 240, 130}, "Configer Vesko",
                                  WS_POPUP | WS_CAPTION, 0);
   ASSERT_TRUE(window_);
   window_->Show(true);
-  display_->Flush();
+  display_->Flush({});
   unsigned long shown = client_->AwaitWindow("Configer Vesko", 2s);
   ASSERT_NE(shown, 0u);
   int width = 0;

@@ -1,0 +1,33 @@
+#include "win16/gdi/device.h"
+
+#include "win16/gdi/strokes.h"
+
+namespace win16::gdi {
+
+void Device::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT& clip) {
+  const LineSteps steps = VisibleLineSteps(x0, y0, x1, y1, clip);
+  const unsigned patternMask = pen.style == PS_DOT ? 1u : 0u;
+  int x = steps.x;
+  int y = steps.y;
+  int64_t error = steps.error;
+  for (int64_t i = steps.first; i <= steps.last; ++i) {
+    if ((static_cast<unsigned>(i) & patternMask) == 0) Point(x, y, pen.pixel);
+    (steps.steep ? y : x) += steps.majorSign;
+    error += steps.twoM;
+    if (error >= steps.twoN) {
+      error -= steps.twoN;
+      (steps.steep ? x : y) += steps.minorSign;
+    }
+  }
+}
+
+void Device::Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,
+                   int firstRow, int endRow, uint32_t ink) {
+  ForEachGlyphRun(rows, firstColumn, endColumn, firstRow, endRow, [&](int row, int from, int to) {
+    Fill(RECT{static_cast<int16_t>(left + from), static_cast<int16_t>(top + row),
+              static_cast<int16_t>(left + to), static_cast<int16_t>(top + row + 1)},
+         ink);
+  });
+}
+
+}  // namespace win16::gdi
