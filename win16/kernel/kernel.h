@@ -19,3 +19,6 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // casts what GetProcAddress found; null for a FARPROC that stands for no procedure.
 void* ProcAddressOf(FARPROC proc);
 short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size);
+
+// The entry point every program defines; the loader runs it.
+short WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, short showCommand);
