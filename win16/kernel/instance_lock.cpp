@@ -40,7 +40,7 @@ std::string CanonicalFolder(const std::string& folder) {
   return ::realpath(folder.c_str(), resolved) != nullptr ? std::string(resolved) : folder;
 }
 
-// FNV-1a: the folder's path may be longer than a socket name can be.
+// FNV-1a: the folder's path may be longer than the lock file's name can be.
 uint64_t HashOf(const std::string& text) {
   uint64_t hash = 14695981039346656037ull;
   for (unsigned char byte : text) {

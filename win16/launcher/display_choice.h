@@ -1,4 +1,5 @@
-// The one place where the launcher picks the display of the run.
+// The display of the run: the headless one, or the desktop's (desktop_launch.h), with
+// the recording the options ask for.
 #pragma once
 
 #include <memory>

@@ -26,14 +26,13 @@ class HeadlessDisplay : public Display {
   POINT GetCursorPos() override { return cursor_; }
   void SetCursorPos(int16_t x, int16_t y) override { cursor_ = POINT{x, y}; }
   void SetTextInput(bool enabled) override { textInput_ = enabled; }
-  void SetGrab(bool grab) override { grab_ = grab; }
+  void SetGrab(bool) override {}  // no desktop whose keys could be taken
   bool IsInteractive() const override { return false; }
 
   // What the screen shows: everything presented so far.
   const Surface& Image() const { return image_; }
   bool CursorVisible() const { return cursorVisible_; }
   bool TextInput() const { return textInput_; }
-  bool Grabbed() const { return grab_; }
   // Present calls so far (a cheap measure of how often the screen changed).
   uint64_t PresentCount() const { return presents_; }
 
@@ -53,7 +52,6 @@ class HeadlessDisplay : public Display {
   POINT cursor_;
   bool cursorVisible_ = true;
   bool textInput_ = true;
-  bool grab_ = false;
   bool shift_ = false, ctrl_ = false, alt_ = false;  // modifiers held by the script
   Surface image_;
   uint64_t presents_ = 0;
