@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "scene/coordinates.h"
+#include "scene/disposal.h"
 
 CTransform* CFixedTransform::Clone() const {
   CFixedTransform* copy = new (std::nothrow) CFixedTransform();
@@ -10,4 +10,4 @@ CTransform* CFixedTransform::Clone() const {
   return copy;
 }
 
-void CFixedTransform::AddTime(double) { CCoordinates::PurgeDisposed(); }
+void CFixedTransform::AddTime(double) { PurgeDisposal(); }

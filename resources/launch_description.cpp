@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <iterator>
 
+#include "resources/module_names.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
-#include "saver/saver_proc.h"
-#include "saver/setting_keys.h"
-#include "shell/entry_point.h"
+#include "resources/setting_keys.h"
 
 namespace {
 

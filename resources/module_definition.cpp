@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "resources/resources.h"
-#include "shell/entry_point.h"
+#include "win16/kernel/kernel.h"
 
 namespace {
 

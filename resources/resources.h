@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "win16/kernel/module.h"
-#include "win16/user/resource.h"
+#include "win16/kernel/resource.h"
 
 inline constexpr size_t nightfogDialogCount = 3;
 extern const DialogTemplate nightfogDialogs[nightfogDialogCount];

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "resources/module_names.h"
 #include "shell/saver_procedures.h"
 #include "win16/types.h"
 
-inline constexpr UINT kFrameTimerId = 200;
 inline constexpr UINT kMeterTimerId = 201;
 inline constexpr UINT kMeterPeriodMs = 10000;
 

@@ -1,6 +1,6 @@
 #include "saver/settings_file.h"
 
-#include "saver/setting_keys.h"
+#include "resources/setting_keys.h"
 #include "saver/settings.h"
 #include "shell/shared_strings.h"
 #include "win16/windows.h"

@@ -6,6 +6,7 @@
 #include "eye/eye.h"
 #include "motion/fixed_transform.h"
 #include "motion/transform.h"
+#include "scene/disposal.h"
 #include "shapes/shape.h"
 #include "win16/kernel/kernel.h"
 
@@ -16,8 +17,6 @@ constexpr char kAddHeadFailure[] = "CCoordinates::AddHead() Insuficient Memory";
 constexpr char kAddTailFailure[] = "Insuficient Memory";
 
 }  // namespace
-
-CCoordinates* CCoordinates::disposal = nullptr;
 
 CCoordinates::CCoordinates(const char* nodeName, CShape* nodeShape, CTransform* nodeTransform,
                            const CVector& nodePosition, const CAngle& nodeAngle)
@@ -149,13 +148,7 @@ void CCoordinates::Dispose() {
   Detach();
   if (!disposal) disposal = new (std::nothrow) CCoordinates();
   if (!disposal) FatalAppExit(0, kAddHeadFailure);
-  disposal->AddHead(this);
-}
-
-void CCoordinates::PurgeDisposed() {
-  if (!disposal) return;
-  delete disposal;
-  disposal = nullptr;
+  static_cast<CCoordinates*>(disposal)->AddHead(this);
 }
 
 void CCoordinates::SetName(const char* text) {

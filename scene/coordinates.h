@@ -36,10 +36,9 @@ class CCoordinates : public CSceneObject {
   CCoordinates* RemoveHead();
   CCoordinates* RemoveTail();
   CCoordinates* Detach();
-  // Detaches the node and parks it until the next purge.
+  // Detaches the node and parks it in the disposal node (scene/disposal.h) until the
+  // motionless transform's next step purges it.
   void Dispose();
-  // Destroys every parked node; run by the motionless transform on every step.
-  static void PurgeDisposed();
 
   void SetName(const char* text);
   const char* GetName() const { return name; }
@@ -87,6 +86,4 @@ class CCoordinates : public CSceneObject {
   CTransform* transform;
   CVector reservedPosition;
   CAngle reservedAngle;
-
-  static CCoordinates* disposal;
 };

@@ -1,7 +1,10 @@
 #include "win16/display/display.h"
 
 #include "win16/display/composing_display.h"
-#include "win16/display/headless/headless_display.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "win16/winnls/ime_switch.h"
 
 namespace win16 {
 namespace {
@@ -11,21 +14,31 @@ std::unique_ptr<Display>& Slot() {
   return display;
 }
 
+// The input-method switch of WINNLS is the current display's text input.
+void SwitchTextInput(bool enabled) {
+  if (HasCurrentDisplay()) CurrentDisplay().SetTextInput(enabled);
+}
+
 }  // namespace
 
-// A program (or a test) that never chose a display runs on a plain headless one.
+// The launcher sets the display before the program runs; using none is a fault of the
+// caller, not a case to guess a display for.
 Display& CurrentDisplay() {
   if (!Slot()) {
-    SetCurrentDisplay(std::make_unique<HeadlessDisplay>(HeadlessDisplay::kDefaultWidth,
-                                                        HeadlessDisplay::kDefaultHeight));
+    std::fputs("win16: the display was used before one was set\n", stderr);
+    std::abort();
   }
   return *Slot();
 }
 
-void SetCurrentDisplay(std::unique_ptr<Display> display) { Slot() = std::move(display); }
+void SetCurrentDisplay(std::unique_ptr<Display> display) {
+  Slot() = std::move(display);
+  SetImeSwitchHandler(SwitchTextInput);
+}
 
 void SetCurrentDisplay(std::unique_ptr<ScreenDisplay> screen) {
   Slot() = screen ? ComposeOnto(std::move(screen)) : nullptr;
+  SetImeSwitchHandler(SwitchTextInput);
 }
 
 void SetCurrentDisplay(std::nullptr_t) { Slot() = nullptr; }

@@ -33,3 +33,6 @@ short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size);
 #define WINEXEC_FILE_NOT_FOUND 2
 #define WINEXEC_OUT_OF_MEMORY 0
 UINT WinExec(LPCSTR commandLine, UINT showCommand);
+
+// The entry point every program defines; the loader runs it.
+short WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, short showCommand);

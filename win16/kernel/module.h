@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "win16/kernel/launch_description.h"
+#include "win16/kernel/resource.h"
 #include "win16/types.h"
-#include "win16/user/resource.h"
 
 typedef short (*WINMAINPROC)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
                              short showCommand);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "win16/types.h"
-#include "win16/user/resource.h"
+#include "win16/kernel/resource.h"
 #include "win16/user/user.h"
 
 namespace win16::user {

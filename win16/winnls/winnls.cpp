@@ -1,20 +1,25 @@
 // The input-method switch: a program turns the input method off while a password is
-// typed. Here the input method is the display's text input.
+// typed. The input method is the display's text input, told through the handler.
 #include "win16/winnls/winnls.h"
 
-#include "win16/display/display.h"
+#include "win16/winnls/ime_switch.h"
 
 namespace {
 
 bool imeEnabled = true;
+win16::ImeSwitchHandler imeSwitchHandler = nullptr;
 
 }  // namespace
+
+namespace win16 {
+
+void SetImeSwitchHandler(ImeSwitchHandler handler) { imeSwitchHandler = handler; }
+
+}  // namespace win16
 
 BOOL WINNLSEnableIME(HWND /*window*/, BOOL enable) {
   bool previous = imeEnabled;
   imeEnabled = enable != FALSE;
-  if (win16::HasCurrentDisplay()) {
-    win16::CurrentDisplay().SetTextInput(imeEnabled);
-  }
+  if (imeSwitchHandler) imeSwitchHandler(imeEnabled);
   return previous ? TRUE : FALSE;
 }

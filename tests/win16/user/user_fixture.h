@@ -18,7 +18,7 @@
 #include "win16/kernel/module.h"
 #include "win16/user/core.h"
 #include "win16/user/launch_hooks.h"
-#include "win16/user/resource.h"
+#include "win16/kernel/resource.h"
 #include "win16/user/user.h"
 #include "win16/user/window_internal.h"
 

@@ -26,7 +26,7 @@ class HeadlessDisplay : public ScreenDisplay {
   POINT GetCursorPos() override { return cursor_; }
   void SetCursorPos(int16_t x, int16_t y) override { cursor_ = POINT{x, y}; }
   void SetTextInput(bool enabled) override { textInput_ = enabled; }
-  void SetGrab(bool grab) override { grab_ = grab; }
+  void SetGrab(bool) override {}  // no desktop whose keys could be taken
   bool IsInteractive() const override { return false; }
 
   // What the screen shows: the screen last presented (kept, not copied: it is the same
@@ -34,7 +34,6 @@ class HeadlessDisplay : public ScreenDisplay {
   const Surface& Image() const;
   bool CursorVisible() const { return cursorVisible_; }
   bool TextInput() const { return textInput_; }
-  bool Grabbed() const { return grab_; }
   // Present calls so far (a cheap measure of how often the screen changed).
   uint64_t PresentCount() const { return presents_; }
 
@@ -54,7 +53,6 @@ class HeadlessDisplay : public ScreenDisplay {
   POINT cursor_;
   bool cursorVisible_ = true;
   bool textInput_ = true;
-  bool grab_ = false;
   bool shift_ = false, ctrl_ = false, alt_ = false;  // modifiers held by the script
   const Surface* presented_ = nullptr;
   mutable Surface blank_;  // made only when asked for before anything was presented

@@ -98,7 +98,6 @@ Connection::Connection(::Display* display) : display_(display) {
   invisible_ = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
   XFreePixmap(display, blank);
   deleteWindow_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
   utf8String_ = XInternAtom(display, "UTF8_STRING", False);
   windowName_ = XInternAtom(display, "_NET_WM_NAME", False);
 }

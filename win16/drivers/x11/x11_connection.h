@@ -27,7 +27,6 @@ class Connection {
   Colormap Colours() const { return colormap_; }
   Cursor Invisible() const { return invisible_; }
   Atom DeleteWindow() const { return deleteWindow_; }
-  Atom Protocols() const { return protocols_; }
   Atom Utf8String() const { return utf8String_; }
   Atom WindowName() const { return windowName_; }
 
@@ -39,7 +38,7 @@ class Connection {
   int depth_ = 0;
   Colormap colormap_ = 0;
   Cursor invisible_ = 0;
-  Atom deleteWindow_ = 0, protocols_ = 0, utf8String_ = 0, windowName_ = 0;
+  Atom deleteWindow_ = 0, utf8String_ = 0, windowName_ = 0;
 };
 
 // A window may vanish at any time (the daemon's, when it ends us): requests on a window
