@@ -1,5 +1,5 @@
-// The previous-instance test: a lock named by the module's resident name and the Windows
-// directory, held until the process ends (the system drops it then, however the process
+// The previous-instance test: a lock named by the module's resident name, the Windows
+// directory and the desktop, held until the process ends (the system drops it then, however the process
 // ends). It lives outside the Windows directory, so that it works whatever the rights to
 // that folder and leaves nothing in it: a locked file in the user's runtime folder
 // ($XDG_RUNTIME_DIR, private to the user), or without one in a folder of the user's own
@@ -53,7 +53,8 @@ std::string LockName(const std::string& residentName) {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx",
                 static_cast<unsigned long long>(
-                    HashOf(CanonicalFolder(win16::GetWindowsDirectoryPath()))));
+                    HashOf(CanonicalFolder(win16::GetWindowsDirectoryPath()) + '\n' +
+                           win16::GetDesktopName())));
   return residentName + "." + std::to_string(::geteuid()) + "." + hash;
 }
 

@@ -15,6 +15,7 @@
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/display/termination_signals.h"
 #include "win16/drivers/x11/x11_connection.h"
+#include "win16/drivers/x11/x11_focus.h"
 #include "win16/drivers/x11/x11_input.h"
 #include "win16/drivers/x11/x11_monitors.h"
 #include "win16/drivers/x11/x11_window.h"
@@ -51,7 +52,8 @@ class X11Display final : public Display {
         connection_(std::move(connection)),
         start_(Clock::now()),
         text_(connection_->X()),
-        translator_(text_) {
+        translator_(text_),
+        focus_(connection_->X()) {
     ::Display* x = connection_->X();
     switch (options_.placement) {
       case Placement::FullScreen: {
@@ -80,6 +82,7 @@ class X11Display final : public Display {
   }
 
   ~X11Display() override {
+    if (!IsForeign()) focus_.GiveBack([this](::Window xid) { return Ours(xid); });
     screenWindow_.reset();
     for (const auto& [xid, window] : registry_) window->Orphan();
     for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
@@ -430,7 +433,11 @@ class X11Display final : public Display {
       case ConfigureNotify:
         Configured(event.xconfigure);
         return;
+      case UnmapNotify:
+        focusChanged_ = true;  // a window of ours that hid may have had the keyboard
+        return;
       case DestroyNotify:
+        focusChanged_ = true;
         text_.Forget(event.xdestroywindow.window);
         if (IsForeign() && event.xdestroywindow.window == foreign_) ForeignGone();
         return;
@@ -506,6 +513,11 @@ class X11Display final : public Display {
     queue_.push_back(resized);
   }
 
+  bool Shows(::Window xid) const {
+    X11Window* window = Find(xid);
+    return window != nullptr && window->Visible();
+  }
+
   bool Ours(::Window xid) const {
     return Find(xid) != nullptr || std::find(blanks_.begin(), blanks_.end(), xid) != blanks_.end();
   }
@@ -546,7 +558,7 @@ class X11Display final : public Display {
   void Mapped(::Window xid) {
     X11Window* window = Find(xid);
     if (!window || !window->Owned()) return;
-    XSetInputFocus(connection_->X(), xid, RevertToParent, CurrentTime);
+    focus_.Take(xid);
     if (window == Primary()) ApplyGrab();
   }
 
@@ -554,6 +566,8 @@ class X11Display final : public Display {
   void FollowFocus() {
     focusChanged_ = false;
     if (IsForeign()) return;
+    focus_.TakeBack([this](::Window xid) { return Shows(xid); },
+                    [this](::Window xid) { return Ours(xid); });
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(connection_->X(), &focus, &revert);
@@ -585,6 +599,7 @@ class X11Display final : public Display {
 
   x11::TextInput text_;
   x11::InputTranslator translator_;
+  x11::FocusKeeper focus_;
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;
   POINT cursor_{0, 0};
