@@ -1,8 +1,31 @@
 #include "win16/drivers/x11/x11_focus.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 
 namespace win16::x11 {
+
+FocusKeeper::FocusKeeper(::Display* display)
+    : display_(display), managerCheck_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {}
+
+bool FocusKeeper::Unclaimed(::Window focus) const {
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display_)) return true;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  bool parked = false;
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), managerCheck_, 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
+      data != nullptr) {
+    parked = type == XA_WINDOW && format == 32 && count == 1 &&
+             *reinterpret_cast<::Window*>(data) == focus;
+  }
+  if (data != nullptr) XFree(data);
+  return parked;
+}
 
 ::Window FocusKeeper::Current() const {
   ::Window focus = None;
@@ -21,16 +44,16 @@ void FocusKeeper::Take(::Window xid) {
   XSetInputFocus(display_, xid, RevertToParent, CurrentTime);
 }
 
-bool FocusKeeper::TakeBack(const std::function<bool(::Window)>& shows,
+bool FocusKeeper::TakeBack(bool overDesktop, const std::function<bool(::Window)>& shows,
                            const std::function<bool(::Window)>& ours) {
-  if (taken_.empty() || shows(taken_.back())) return false;
+  bool gone = !taken_.empty() && !shows(taken_.back());
   while (!taken_.empty() && !shows(taken_.back())) taken_.pop_back();
-  if (taken_.empty()) return false;
+  if (taken_.empty() || (!gone && !overDesktop)) return false;
   ::Window focus = Current();
+  if (focus == taken_.back()) return false;
   // The server gives a vanished window's keyboard to the root (or nobody); a window of
   // another client that took it meanwhile keeps it.
-  bool unclaimed = focus == None || focus == PointerRoot || focus == DefaultRootWindow(display_);
-  if (!unclaimed && !ours(focus)) return false;
+  if (!Unclaimed(focus) && !(gone && ours(focus))) return false;
   XSetInputFocus(display_, taken_.back(), RevertToParent, CurrentTime);
   return true;
 }

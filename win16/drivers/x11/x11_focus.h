@@ -15,22 +15,29 @@ namespace win16::x11 {
 
 class FocusKeeper {
  public:
-  explicit FocusKeeper(::Display* display) : display_(display) {}
+  explicit FocusKeeper(::Display* display);
 
   // The window of ours that just appeared takes the keyboard.
   void Take(::Window xid);
   // shows: whether a window of ours still shows. When the one that last took the
   // keyboard no longer does, the window below it in that order takes the keyboard
-  // back, unless another client's window has it. True when it did.
-  bool TakeBack(const std::function<bool(::Window)>& shows, const std::function<bool(::Window)>& ours);
+  // back, unless another client's window has it. Over the desktop, where nobody else
+  // may have it, the keyboard also comes back from where the server or the window
+  // manager left it when it gave it to nobody. True when it did.
+  bool TakeBack(bool overDesktop, const std::function<bool(::Window)>& shows,
+                const std::function<bool(::Window)>& ours);
   // The keyboard goes back where it was before the first window of ours took it, if a
   // window of ours still has it.
   void GiveBack(const std::function<bool(::Window)>& ours);
 
  private:
   ::Window Current() const;
+  // The keyboard is nobody's: on the root, or on the window manager's own window, where
+  // it parks the focus when it gives it to no window.
+  bool Unclaimed(::Window focus) const;
 
   ::Display* display_;
+  Atom managerCheck_ = None;
   std::vector<::Window> taken_;  // in the order they took the keyboard
   bool remembered_ = false;
   ::Window before_ = None;
