@@ -421,7 +421,7 @@ class X11Display final : public Display {
   }
 
   void Handle(XEvent& event) {
-    if (text_.Filter(event)) return;
+    if (translator_.TextInputOn() && text_.Filter(event)) return;
     if (keptOnTop_ && event.xany.window == connection_->Root()) {
       if (event.type == MapNotify || event.type == ConfigureNotify) KeepOnTop();
       return;

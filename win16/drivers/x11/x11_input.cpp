@@ -39,9 +39,13 @@ void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out)
     out->push_back(event);
     return;
   }
+  // With the input method off (a password is typed) the key still types what the
+  // keyboard map gives it, kana and any other character the code page holds, as a
+  // keyboard typed straight into Windows; only composing is off.
   std::string typed = text_.Typed(key);
   unsigned char first = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
-  bool types = textInput_ && !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete;
+  bool types = !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete &&
+               !Cp932FromUtf8(typed).empty();
   event.textFollows = types;
   out->push_back(event);
   if (!types) return;
