@@ -146,9 +146,10 @@ std::vector<pid_t> ProcessesOf(const std::string& program) {
   return found;
 }
 
-std::unique_ptr<XServer> XServer::Start(int width, int height, std::string* error) {
+std::unique_ptr<XServer> XServer::Start(int width, int height, std::string* error, int depth) {
   // The root window is black (-br), so that any white pixel is something a program drew.
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   return Launch({"Xvfb", "-screen", "0", screen, "-br"}, {}, error);
 }
 

@@ -57,7 +57,7 @@ class XServer {
  public:
   // An Xvfb with a black root window. Null, with the reason in *error, when Xvfb is
   // missing or does not come up.
-  static std::unique_ptr<XServer> Start(int width, int height, std::string* error);
+  static std::unique_ptr<XServer> Start(int width, int height, std::string* error, int depth = 24);
   // An Xephyr shown on the host display, with one screen per size ("1280x720") that
   // Xinerama joins side by side, and the classic stipple on its root window.
   static std::unique_ptr<XServer> StartNested(const std::string& host,

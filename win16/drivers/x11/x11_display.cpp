@@ -454,7 +454,10 @@ class X11Display final : public Display {
       case ClientMessage:
         if (static_cast<Atom>(event.xclient.data.l[0]) == connection_->DeleteWindow() &&
             Find(event.xclient.window)) {
-          queue_.push_back(InputEvent{InputKind::CloseRequest});
+          // A preview window the user closes ends the run, as a signal does; a window of
+          // the program's (its dialogs) is asked to close as Windows asks it.
+          bool preview = options_.placement == Placement::Window && Find(event.xclient.window) == Primary();
+          queue_.push_back(InputEvent{preview ? InputKind::Terminate : InputKind::CloseRequest});
         }
         return;
       default:

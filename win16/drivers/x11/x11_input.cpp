@@ -23,9 +23,13 @@ struct ButtonPair {
   MouseButton button;
 };
 
-// The platform knows three buttons; the wheel's are none of them.
+// The platform knows three buttons. A notch of the wheel (buttons 4 to 7) is input
+// as much as a click: it comes as a click of the middle button, which ends a saver
+// and does nothing in a dialog.
 constexpr ButtonPair kButtons[] = {
-    {Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right}};
+    {Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right},
+    {Button4, MouseButton::Middle}, {Button5, MouseButton::Middle}, {6, MouseButton::Middle},
+    {7, MouseButton::Middle}};
 
 }  // namespace
 
