@@ -370,4 +370,30 @@ std::vector<std::pair<unsigned long, std::string>> XClient::MappedTopLevelWindow
   return result;
 }
 
+namespace {
+
+unsigned long FindNamedBelow(::Display* display, Window window, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    bool found = title == name;
+    XFree(name);
+    if (found) return window;
+  }
+  Window root;
+  Window parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  unsigned long found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindNamedBelow(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+unsigned long XClient::FindWindowNamed(const std::string& title) {
+  return FindNamedBelow(X(display_), Root(), title);
+}
+
 }  // namespace nightfog_test

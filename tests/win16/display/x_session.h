@@ -124,6 +124,9 @@ class XClient {
   // Waits for a mapped top-level window with that title; 0 if none came in time.
   unsigned long AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   void WindowSize(unsigned long window, int* width, int* height);
+  // A window with that title anywhere in the tree (a window manager's frame holds the
+  // client's); 0 if none.
+  unsigned long FindWindowNamed(const std::string& title);
   // Where the window is on the screen (in root window coordinates).
   Area WindowArea(unsigned long window);
   // What a window manager does when the user closes a window.

@@ -31,6 +31,8 @@ constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
                             PointerMotionMask | FocusChangeMask;
 constexpr long kOwnWindowMask = kInputMask | ExposureMask | StructureNotifyMask;
 constexpr long kForeignMask = ExposureMask | StructureNotifyMask;
+constexpr unsigned long kDialogFace = 0xFFFFFF;  // what USER paints a new window with
+constexpr unsigned long kOpaque = 0xFF000000;    // alpha, on a 32-bit visual
 // A window without a caption of its own is titled, and classed for the window manager's
 // resources, after the program as it was called (class: with a capital, as X does).
 const char* ProgramName() { return program_invocation_short_name; }
@@ -251,6 +253,9 @@ class X11Display final : public Display {
                             : Utf8FromCp932(caption ? caption : "");
     bool black = first && !dialogMode_;
     ::Window xid = CreateXWindow(rect, OverDesktop(), black, title);
+    // A dialog keeps its size: a window manager that maximized it would show what lies
+    // beneath in the rest. Until it paints, it shows the colour of a new window's face.
+    if (!OverDesktop() && !(first && options_.placement == Placement::Window)) FixSize(xid, rect);
     auto window = std::make_unique<X11Window>(
         *connection_, registry_, xid, handle, rect, screenOnRoot_,
         OverDesktop() ? X11Window::Kind::Over : X11Window::Kind::Managed);
@@ -309,6 +314,18 @@ class X11Display final : public Display {
     hints.width = rect.right - rect.left;
     hints.height = rect.bottom - rect.top;
     XSetWMNormalHints(x, xid, &hints);
+  }
+
+  void FixSize(::Window xid, const RECT& rect) {
+    ::Display* x = connection_->X();
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(x, xid, &hints, &supplied);
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = std::max(1, rect.right - rect.left);
+    hints.min_height = hints.max_height = std::max(1, rect.bottom - rect.top);
+    XSetWMNormalHints(x, xid, &hints);
+    XSetWindowBackground(x, xid, connection_->Depth() == 32 ? kDialogFace | kOpaque : kDialogFace);
   }
 
   // Every other monitor goes black, and input there counts like input on the saver.
