@@ -327,6 +327,22 @@ bool XClient::CanGrabKeyboard() {
   return result == GrabSuccess;
 }
 
+bool XClient::HoldInput() {
+  ::Display* d = X(display_);
+  bool held = XGrabKeyboard(d, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess &&
+              XGrabPointer(d, Root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime) == GrabSuccess;
+  XSync(d, False);
+  return held;
+}
+
+void XClient::ReleaseInput() {
+  ::Display* d = X(display_);
+  XUngrabKeyboard(d, CurrentTime);
+  XUngrabPointer(d, CurrentTime);
+  XSync(d, False);
+}
+
 void XClient::PointerPosition(int* x, int* y) {
   Window root;
   Window child;

@@ -133,6 +133,9 @@ class XClient {
   void RequestClose(unsigned long window);
   // False while another client holds the keyboard grab.
   bool CanGrabKeyboard();
+  // Holds keyboard and mouse, as a menu that is open does; false if another client has them.
+  bool HoldInput();
+  void ReleaseInput();
 
  private:
   void* display_;  // Xlib Display*

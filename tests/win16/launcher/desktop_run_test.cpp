@@ -75,6 +75,21 @@ TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
             settings);
 }
 
+// Another client holds the input when the saver starts (a menu open): the saver takes
+// it once it is let go.
+TEST_F(DesktopRunTest, PasswordProtectedSaverGrabsOnceAnotherClientLetsGo) {
+  std::ofstream(windir_ + "/control.ini", std::ios::binary) << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
+  nightfog_test::XClient menu(display_);
+  ASSERT_TRUE(menu.HoldInput());
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  std::this_thread::sleep_for(300ms);
+  menu.ReleaseInput();
+  EXPECT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, 1s)) << "the saver never grabbed";
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(0, 1s);
+}
+
 TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
   Start({"-window", "-geometry", "320x200+15+25"});
   unsigned long preview = 0;

@@ -16,6 +16,7 @@
 #include "win16/display/termination_signals.h"
 #include "win16/drivers/x11/x11_connection.h"
 #include "win16/drivers/x11/x11_focus.h"
+#include "win16/drivers/x11/x11_grab.h"
 #include "win16/drivers/x11/x11_input.h"
 #include "win16/drivers/x11/x11_monitors.h"
 #include "win16/drivers/x11/x11_window.h"
@@ -55,7 +56,8 @@ class X11Display final : public Display {
         start_(Clock::now()),
         text_(connection_->X()),
         translator_(text_),
-        focus_(connection_->X()) {
+        focus_(connection_->X()),
+        grabs_(connection_->X()) {
     ::Display* x = connection_->X();
     switch (options_.placement) {
       case Placement::FullScreen: {
@@ -126,6 +128,9 @@ class X11Display final : public Display {
       if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
+      if (std::optional<uint32_t> retry = grabs_.Retry(now)) {
+        timeout = timeout < 0 ? static_cast<int>(*retry) : std::min(timeout, static_cast<int>(*retry));
+      }
       uint64_t waitStart = NowUs();
       int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
       meter_.Idle(NowUs() - waitStart);
@@ -353,14 +358,10 @@ class X11Display final : public Display {
   void ApplyGrab() {
     X11Window* primary = Primary();
     if (!primary || !primary->Owned() || dialogMode_) return;
-    ::Display* x = connection_->X();
     if (grab_) {
-      XGrabKeyboard(x, primary->Xid(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
-      XGrabPointer(x, primary->Xid(), True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+      grabs_.Hold(primary->Xid());
     } else {
-      XUngrabKeyboard(x, CurrentTime);
-      XUngrabPointer(x, CurrentTime);
+      grabs_.Release();
     }
   }
 
@@ -620,6 +621,7 @@ class X11Display final : public Display {
   x11::TextInput text_;
   x11::InputTranslator translator_;
   x11::FocusKeeper focus_;
+  x11::GrabKeeper grabs_;
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;
   POINT cursor_{0, 0};
