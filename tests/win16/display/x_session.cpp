@@ -161,6 +161,11 @@ std::unique_ptr<XServer> XServer::StartNested(const std::string& host,
   return Launch(argv, {"DISPLAY=" + host}, error);
 }
 
+std::unique_ptr<XServer> XServer::StartResizable(const std::string& host, const std::string& size,
+                                                 std::string* error) {
+  return Launch({"Xephyr", "-resizeable", "-br", "-screen", size}, {"DISPLAY=" + host}, error);
+}
+
 std::unique_ptr<XServer> XServer::Launch(std::vector<std::string> argv,
                                          const std::vector<std::string>& environment,
                                          std::string* error) {

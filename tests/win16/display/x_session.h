@@ -63,6 +63,9 @@ class XServer {
   static std::unique_ptr<XServer> StartNested(const std::string& host,
                                               const std::vector<std::string>& screens,
                                               std::string* error);
+  // An Xephyr of one screen of that size that RandR may resize (xrandr -s).
+  static std::unique_ptr<XServer> StartResizable(const std::string& host, const std::string& size,
+                                                 std::string* error);
   ~XServer();
 
   // ":N", for DISPLAY.

@@ -1,6 +1,8 @@
 // Every character code page 932 holds reaches the password edit on X11, though the
 // input method is off while a password is typed: half-width kana and kanji typed with
 // xdotool, and kana from a key that xmodmap maps, open a saver whose password they are.
+// (xdotool maps each character to a spare key in turn: slowly, so that the program reads
+// every key with the map it was typed with.)
 #include <fstream>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ TEST_F(TextInputTest, KanaAndKanjiReachThePasswordEdit) {
       // Xlib gives the kana keysyms as full-width katakana: アイ.
       {"xmodmap key", "\x83\x41\x83\x43", {"keycode 200 = kana_A", "keycode 201 = kana_I"},
        {{"key", "kana_A"}, {"key", "kana_I"}}},
-      {"xdotool type", "\xb1\x95\x5c" "a", {}, {{"type", "\xef\xbd\xb1\xe8\xa1\xa8" "a"}}},
+      {"xdotool type", "\xb1\x95\x5c" "a", {}, {{"type", "--delay", "150", "\xef\xbd\xb1\xe8\xa1\xa8" "a"}}},
   };
   for (const Typing& typing : kTypings) {
     SCOPED_TRACE(typing.name);

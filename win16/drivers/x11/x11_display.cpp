@@ -65,6 +65,7 @@ class X11Display final : public Display {
         const x11::Monitor& primary = monitors_.front();
         screen_ = {static_cast<int16_t>(primary.width), static_cast<int16_t>(primary.height)};
         screenOnRoot_ = POINT{static_cast<int16_t>(primary.x), static_cast<int16_t>(primary.y)};
+        randrEvents_ = x11::WatchMonitors(x);
         break;
       }
       case Placement::Window:
@@ -333,6 +334,27 @@ class X11Display final : public Display {
     XSetWindowBackground(x, xid, connection_->Depth() == 32 ? kDialogFace | kOpaque : kDialogFace);
   }
 
+  // The screen changed size, or outputs came or went: the saver covers the primary
+  // monitor as it is now (USER follows the new size) and blanks the others afresh.
+  void FollowMonitors() {
+    std::vector<x11::Monitor> now = x11::QueryMonitors(connection_->X());
+    if (x11::SameMonitors(now, monitors_)) return;
+    monitors_ = std::move(now);
+    if (!OverDesktop() || !Primary()) return;
+    for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
+    blanks_.clear();
+    blankOrigins_.clear();
+    BlankOtherMonitors();
+    const x11::Monitor& primary = monitors_.front();
+    POINT size{static_cast<int16_t>(primary.width), static_cast<int16_t>(primary.height)};
+    if (size.x == screen_.x && size.y == screen_.y) return;
+    screen_ = size;
+    InputEvent resized{InputKind::ScreenResized};
+    resized.width = size.x;
+    resized.height = size.y;
+    queue_.push_back(resized);
+  }
+
   // Every other monitor goes black, and input there counts like input on the saver.
   void BlankOtherMonitors() {
     for (size_t i = 1; i < monitors_.size(); ++i) {
@@ -440,6 +462,10 @@ class X11Display final : public Display {
 
   void Handle(XEvent& event) {
     if (translator_.TextInputOn() && text_.Filter(event)) return;
+    if (x11::TakeMonitorChange(event, randrEvents_)) {
+      FollowMonitors();
+      return;
+    }
     if (keptOnTop_ && event.xany.window == connection_->Root()) {
       if (event.type == MapNotify || event.type == ConfigureNotify) KeepOnTop();
       return;
@@ -604,6 +630,7 @@ class X11Display final : public Display {
   POINT screen_{0, 0};  // width, height
   POINT screenOnRoot_{0, 0};
   std::vector<x11::Monitor> monitors_;
+  int randrEvents_ = -1;  // RandR's first event type, while /s follows the monitors
   ::Window foreign_ = 0;
   bool foreignGone_ = false;
 
