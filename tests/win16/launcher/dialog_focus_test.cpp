@@ -40,6 +40,9 @@ class DialogFocusTest : public nightfog_test::DesktopSession,
     ASSERT_TRUE(manager_);
     ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s))
         << GetParam() << " did not come up";
+    // A window of another program, where the window manager may put the keyboard when
+    // a window of the saver goes.
+    client_->CreateWindow(10, 10, 200, 100);
   }
   void TearDown() override {
     program_.reset();

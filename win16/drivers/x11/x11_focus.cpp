@@ -5,6 +5,13 @@
 #include <algorithm>
 
 namespace win16::x11 {
+namespace {
+
+// How long after a window of ours went a window manager's choice of focus counts as its
+// fallback.
+constexpr uint32_t kFallbackMs = 1000;
+
+}  // namespace
 
 FocusKeeper::FocusKeeper(::Display* display)
     : display_(display), managerCheck_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {}
@@ -44,16 +51,20 @@ void FocusKeeper::Take(::Window xid) {
   XSetInputFocus(display_, xid, RevertToParent, CurrentTime);
 }
 
-bool FocusKeeper::TakeBack(bool overDesktop, const std::function<bool(::Window)>& shows,
+bool FocusKeeper::TakeBack(bool overDesktop, uint32_t nowMs,
+                           const std::function<bool(::Window)>& shows,
                            const std::function<bool(::Window)>& ours) {
   bool gone = !taken_.empty() && !shows(taken_.back());
   while (!taken_.empty() && !shows(taken_.back())) taken_.pop_back();
+  if (gone) lastGoneMs_ = nowMs;
   if (taken_.empty() || (!gone && !overDesktop)) return false;
   ::Window focus = Current();
   if (focus == taken_.back()) return false;
-  // The server gives a vanished window's keyboard to the root (or nobody); a window of
-  // another client that took it meanwhile keeps it.
-  if (!Unclaimed(focus) && !(gone && ours(focus))) return false;
+  // The server gives a vanished window's keyboard to the root (or nobody), and a window
+  // manager then to a window of its choice: over the desktop that is a fallback, not
+  // another program's wish. Otherwise a window of another client keeps it.
+  bool fallback = overDesktop && lastGoneMs_ && nowMs - *lastGoneMs_ < kFallbackMs;
+  if (!Unclaimed(focus) && !fallback && !(gone && ours(focus))) return false;
   XSetInputFocus(display_, taken_.back(), RevertToParent, CurrentTime);
   return true;
 }
