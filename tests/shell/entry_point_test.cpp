@@ -42,7 +42,7 @@ TEST(EntryPoint, CommandLineChoosesTheMode) {
   }
 }
 
-// A saver that has its window and the instance lock, held still while the test runs a
+// A saver that has its window, held still while the test runs a
 // second program beside it; killed when the object goes.
 class HeldSaver {
  public:
@@ -68,22 +68,16 @@ class HeldSaver {
   pid_t pid_;
 };
 
-TEST(EntryPoint, SecondSaverWithTheSameWindowsDirectoryCreatesNoWindow) {
+// A headless run is a machine of its own: another one beside it, with the same Windows
+// directory, is no previous instance (a second saver on one desktop is the desktop
+// tests' business).
+TEST(EntryPoint, EveryHeadlessSaverRunsBesideAnother) {
   Sandbox sandbox;
-  {
-    HeldSaver first(sandbox);
-    RunResult second = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2});
-    ASSERT_TRUE(second.exited) << second.errorOutput;
-    EXPECT_EQ(second.status, kSaverStatus);
-    EXPECT_EQ(second.Frames(), 0);
-    // Only the saver looks for another instance.
-    RunResult configure = RunNightfog(sandbox, {.commandLine = "/c", .script = kCancelDialog});
-    EXPECT_EQ(configure.status, kConfigureStatus) << configure.errorOutput;
-  }
-  // With the first one gone, a saver runs again.
-  RunResult third = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2});
-  EXPECT_EQ(third.status, kSaverStatus);
-  EXPECT_EQ(third.Frames(), 2);
+  HeldSaver first(sandbox);
+  RunResult second = RunNightfog(sandbox, {.commandLine = "/s", .frames = 2});
+  ASSERT_TRUE(second.exited) << second.errorOutput;
+  EXPECT_EQ(second.status, kSaverStatus);
+  EXPECT_EQ(second.Frames(), 2);
 }
 
 TEST(EntryPoint, LauncherErrorsEndWithStatusTwo) {

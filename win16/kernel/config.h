@@ -25,8 +25,14 @@ void SetProfileOverride(const std::string& section, const std::string& key,
 // program.
 void SetStartedProgramOptions(std::vector<std::string> options);
 
-// True when another process runs the module with this resident name (a previous
-// instance); otherwise this process takes the instance lock and returns false.
+// The desktop the program shows on, as its display server is named ("" for none): a
+// previous instance is one on the same desktop with the same Windows directory.
+void SetDesktopName(const std::string& name);
+std::string GetDesktopName();
+
+// True when another process runs the module with this resident name on the same
+// desktop (a previous instance); otherwise this process takes the instance lock and
+// returns false.
 bool IsAnotherInstanceRunning(LPCSTR residentName);
 
 }  // namespace win16

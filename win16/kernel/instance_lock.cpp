@@ -1,6 +1,6 @@
-// The previous-instance test: a lock named by the module's resident name and the Windows
-// directory, held until the process ends (the system drops it then, however the process
-// ends). It lives in a folder private to the user, outside the Windows directory, so that
+// The previous-instance test: a lock named by the module's resident name, the Windows
+// directory and the desktop, held until the process ends (the system drops it then,
+// however the process ends). It lives in a folder private to the user, outside the Windows directory, so that
 // it works whatever the rights to that folder and leaves nothing in it. A name that any
 // local user could take first (an abstract socket, a shared file or folder) would let
 // another user keep the program from starting, or make it believe it is alone.
@@ -28,7 +28,8 @@ std::map<std::string, HeldLock>& HeldLocks() {
 
 std::string LockName(const std::string& residentName) {
   return residentName + "." + std::to_string(::geteuid()) + "." +
-         win16::FolderKey(win16::GetWindowsDirectoryPath()) + ".lock";
+         win16::FolderKey(win16::GetWindowsDirectoryPath()) + "." +
+         win16::TextKey(win16::GetDesktopName()) + ".lock";
 }
 
 }  // namespace

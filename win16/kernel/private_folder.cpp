@@ -96,10 +96,12 @@ std::string CanonicalFolder(const std::string& folder) {
   return text;
 }
 
-std::string FolderKey(const std::string& folder) {
-  // FNV-1a over the canonical path.
+std::string FolderKey(const std::string& folder) { return TextKey(CanonicalFolder(folder)); }
+
+std::string TextKey(const std::string& text) {
+  // FNV-1a: the text may be longer than a file name can be, and hold any byte.
   uint64_t hash = 14695981039346656037ull;
-  for (unsigned char byte : CanonicalFolder(folder)) {
+  for (unsigned char byte : text) {
     hash = (hash ^ byte) * 1099511628211ull;
   }
   char key[17];

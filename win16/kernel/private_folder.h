@@ -18,6 +18,8 @@ std::string CanonicalFolder(const std::string& folder);
 
 // A short name for the folder's canonical path (which may be longer than a name can be).
 std::string FolderKey(const std::string& folder);
+// The same for any text (a desktop's name).
+std::string TextKey(const std::string& text);
 
 // Takes an exclusive lock on the file name in the folder open as folderFd (made for the
 // user alone when missing). nonBlocking: -1 at once, with *taken set, when another

@@ -13,6 +13,7 @@
 #include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/idle/idle_watcher.h"
+#include "win16/launcher/instance_scope.h"
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/run_outputs.h"
 #include "win16/launcher/setting_flags.h"
@@ -125,7 +126,10 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   }
   if (options.untilMs) win16::SetRunDeadline(*options.untilMs, [mainClass] { EndRun(mainClass); });
 
-  HINSTANCE previous = win16::IsAnotherInstanceRunning(module.residentName) ? kPreviousInstance : 0;
+  bool sharesTheDesktop = win16::launcher::SharesTheDesktop(options);
+  if (sharesTheDesktop) win16::SetDesktopName(win16::launcher::DesktopNameOfTheEnvironment(options));
+  HINSTANCE previous =
+      sharesTheDesktop && win16::IsAnotherInstanceRunning(module.residentName) ? kPreviousInstance : 0;
   std::string commandLine = options.commandLine;
   short status = module.winMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
 

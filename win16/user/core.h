@@ -89,6 +89,9 @@ inline constexpr LPARAM kTextFollowsFlag = 0x02000000;
 
 // cursor.cpp
 void ResetCursor();
+// A top-level window appeared: if the cursor lies over it, the window under the cursor
+// chooses the cursor's shape (WM_SETCURSOR), as when the mouse moves.
+void SetCursorOverShownWindow(HWND window);
 
 // registered_message.cpp, proc_instance.cpp, lparam_token.cpp
 TIMERPROC TimerProcOf(FARPROC instance);

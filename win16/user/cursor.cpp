@@ -29,6 +29,14 @@ void ShowOnDisplay() {
 
 void ResetCursor() { State() = CursorState{}; }
 
+void SetCursorOverShownWindow(HWND window) {
+  if (GetCapture() != 0) return;  // the capture window chose it already
+  POINT at = CurrentDisplay().GetCursorPos();
+  HWND under = WindowFromPoint(at);
+  if (under == 0 || !IsSelfOrDescendant(window, under)) return;
+  SendMessage(under, WM_SETCURSOR, static_cast<WPARAM>(under), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+}
+
 }  // namespace win16::user
 
 using namespace win16::user;

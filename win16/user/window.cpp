@@ -59,6 +59,9 @@ void Show(Window& window, bool activate) {
     }
     if (activate && !window.IsChild()) ActivateWindow(handle, WA_ACTIVE);
     if (LookUpWindow(handle) != nullptr && IsShown(window)) EraseAtFirstShowing(window);
+    if (LookUpWindow(handle) != nullptr && IsShown(window) && !window.IsChild()) {
+      SetCursorOverShownWindow(handle);
+    }
   } else if (activate && !window.IsChild()) {
     ActivateWindow(handle, WA_ACTIVE);
   }

@@ -146,9 +146,10 @@ std::vector<pid_t> ProcessesOf(const std::string& program) {
   return found;
 }
 
-std::unique_ptr<XServer> XServer::Start(int width, int height, std::string* error) {
+std::unique_ptr<XServer> XServer::Start(int width, int height, std::string* error, int depth) {
   // The root window is black (-br), so that any white pixel is something a program drew.
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   return Launch({"Xvfb", "-screen", "0", screen, "-br"}, {}, error);
 }
 
@@ -158,6 +159,11 @@ std::unique_ptr<XServer> XServer::StartNested(const std::string& host,
   std::vector<std::string> argv{"Xephyr", "+xinerama", "-retro"};
   for (const std::string& size : screens) argv.insert(argv.end(), {"-screen", size});
   return Launch(argv, {"DISPLAY=" + host}, error);
+}
+
+std::unique_ptr<XServer> XServer::StartResizable(const std::string& host, const std::string& size,
+                                                 std::string* error) {
+  return Launch({"Xephyr", "-resizeable", "-br", "-screen", size}, {"DISPLAY=" + host}, error);
 }
 
 std::unique_ptr<XServer> XServer::Launch(std::vector<std::string> argv,
@@ -326,6 +332,22 @@ bool XClient::CanGrabKeyboard() {
   return result == GrabSuccess;
 }
 
+bool XClient::HoldInput() {
+  ::Display* d = X(display_);
+  bool held = XGrabKeyboard(d, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess &&
+              XGrabPointer(d, Root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime) == GrabSuccess;
+  XSync(d, False);
+  return held;
+}
+
+void XClient::ReleaseInput() {
+  ::Display* d = X(display_);
+  XUngrabKeyboard(d, CurrentTime);
+  XUngrabPointer(d, CurrentTime);
+  XSync(d, False);
+}
+
 void XClient::PointerPosition(int* x, int* y) {
   Window root;
   Window child;
@@ -367,6 +389,32 @@ std::vector<std::pair<unsigned long, std::string>> XClient::MappedTopLevelWindow
   }
   if (children) XFree(children);
   return result;
+}
+
+namespace {
+
+unsigned long FindNamedBelow(::Display* display, Window window, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    bool found = title == name;
+    XFree(name);
+    if (found) return window;
+  }
+  Window root;
+  Window parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  unsigned long found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindNamedBelow(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+unsigned long XClient::FindWindowNamed(const std::string& title) {
+  return FindNamedBelow(X(display_), Root(), title);
 }
 
 }  // namespace nightfog_test

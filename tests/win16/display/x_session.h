@@ -57,12 +57,15 @@ class XServer {
  public:
   // An Xvfb with a black root window. Null, with the reason in *error, when Xvfb is
   // missing or does not come up.
-  static std::unique_ptr<XServer> Start(int width, int height, std::string* error);
+  static std::unique_ptr<XServer> Start(int width, int height, std::string* error, int depth = 24);
   // An Xephyr shown on the host display, with one screen per size ("1280x720") that
   // Xinerama joins side by side, and the classic stipple on its root window.
   static std::unique_ptr<XServer> StartNested(const std::string& host,
                                               const std::vector<std::string>& screens,
                                               std::string* error);
+  // An Xephyr of one screen of that size that RandR may resize (xrandr -s).
+  static std::unique_ptr<XServer> StartResizable(const std::string& host, const std::string& size,
+                                                 std::string* error);
   ~XServer();
 
   // ":N", for DISPLAY.
@@ -124,12 +127,18 @@ class XClient {
   // Waits for a mapped top-level window with that title; 0 if none came in time.
   unsigned long AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   void WindowSize(unsigned long window, int* width, int* height);
+  // A window with that title anywhere in the tree (a window manager's frame holds the
+  // client's); 0 if none.
+  unsigned long FindWindowNamed(const std::string& title);
   // Where the window is on the screen (in root window coordinates).
   Area WindowArea(unsigned long window);
   // What a window manager does when the user closes a window.
   void RequestClose(unsigned long window);
   // False while another client holds the keyboard grab.
   bool CanGrabKeyboard();
+  // Holds keyboard and mouse, as a menu that is open does; false if another client has them.
+  bool HoldInput();
+  void ReleaseInput();
 
  private:
   void* display_;  // Xlib Display*

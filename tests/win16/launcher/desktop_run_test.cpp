@@ -123,6 +123,21 @@ TEST_P(WindowGeometryTest, WindowOfItsOwnSitsWhereTheGeometrySays) {
   ExpectExitStatus(0, 1s);
 }
 
+// Another client holds the input when the saver starts (a menu open): the saver takes
+// it once it is let go.
+TEST_F(DesktopRunTest, PasswordProtectedSaverGrabsOnceAnotherClientLetsGo) {
+  std::ofstream(windir_ + "/control.ini", std::ios::binary) << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
+  nightfog_test::XClient menu(display_);
+  ASSERT_TRUE(menu.HoldInput());
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  std::this_thread::sleep_for(300ms);
+  menu.ReleaseInput();
+  EXPECT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, 1s)) << "the saver never grabbed";
+  program_->Signal(SIGTERM);
+  ExpectExitStatus(0, 1s);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     XGeometries, WindowGeometryTest,
     ::testing::Values(GeometryPlace{"BottomRight", "320x200-0-0", -1, -1},
@@ -145,6 +160,48 @@ TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
   ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(preview), "100", "100", "key",
                        "Escape"}));
   ExpectExitStatus(0);
+}
+
+// A preview window that the user closes (the window manager's close button) ends the
+// run as a signal does; the full-screen saver refuses to close.
+TEST_F(DesktopRunTest, ClosingThePreviewWindowEndsTheRun) {
+  Start({"-window", "-geometry", "320x200+15+25"});
+  unsigned long preview = client_->AwaitWindow("nightfog", 2s);
+  ASSERT_NE(preview, 0u) << Output();
+  client_->RequestClose(preview);
+  ExpectExitStatus(0);
+}
+
+// A notch of the mouse wheel is input like any other.
+TEST_F(DesktopRunTest, TheMouseWheelEndsTheSaver) {
+  for (const char* button : {"4", "5"}) {
+    Start({"/s"});
+    ExpectDrawingWithinASecond();
+    ASSERT_TRUE(Xdotool({"click", button}));
+    ExpectExitStatus(0);
+    program_.reset();
+  }
+}
+
+// A server without the visual the program draws with is refused with what it needs.
+TEST(DesktopRunAtDepthEight, IsRefusedNamingTheVisualNeeded) {
+  std::string error;
+  std::unique_ptr<nightfog_test::XServer> server = nightfog_test::XServer::Start(320, 240, &error, 8);
+  ASSERT_TRUE(server) << error;
+  std::string output = (std::filesystem::temp_directory_path() / "nightfog-depth8-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(output.data()));
+  std::string log = output + "/output.txt";
+  auto program = ChildProcess::Start({NIGHTFOG_BINARY, "/s"},
+                                     {"DISPLAY=" + server->Name(), "NIGHTFOG_WINDIR=" + output}, log);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(program->WaitExit(5s));
+  EXPECT_EQ(program->ExitStatus(), 2);
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* needed : {"TrueColor", "depth 24 or 32", "8-bit PseudoColor"}) {
+    EXPECT_NE(text.find(needed), std::string::npos) << needed << "\n" << text;
+  }
+  std::filesystem::remove_all(output);
 }
 
 // As daemons start hacks: the display on the command line, none in the environment.

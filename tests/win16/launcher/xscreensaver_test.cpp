@@ -1,10 +1,15 @@
 // nightfog as a hack of the real XScreenSaver daemon, on an Xvfb of the test's own:
 // selected, it draws over the screen; deactivated, its drawing is gone.
+#include <thread>
+
 #include "xscreensaver_session.h"
 
 namespace {
 
+using nightfog_test::Area;
 using nightfog_test::kCommand;
+using nightfog_test::ProcessesOf;
+using nightfog_test::RunCommand;
 using nightfog_test::WaitUntil;
 using nightfog_test::Whitish;
 using namespace std::chrono_literals;
@@ -23,6 +28,33 @@ TEST_F(XScreenSaverTest, SelectedHackDrawsOverTheScreenAndGoesAwayOnDeactivate) 
   ASSERT_TRUE(RunAsUser({kCommand, "-deactivate"})) << Log();
   EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(client_->Root(), Whitish) == 0; }, 5s))
       << Log();
+}
+
+// The daemon starts one hack per monitor, each into a window of its own: every one of
+// them draws, and none ends (the daemon would paint "crashed" over its monitor).
+TEST_F(XScreenSaverTest, OneHackPerMonitorAndEachDraws) {
+  // The first half takes the server's one output, so that no monitor encloses both.
+  struct Half {
+    const char* geometry;
+    const char* output;
+    Area area;
+  };
+  const std::vector<Half> kHalves = {{"320/85x480/127+0+0", "screen", {0, 0, 320, 480}},
+                                     {"320/85x480/127+320+0", "none", {320, 0, 320, 480}}};
+  for (size_t i = 0; i < kHalves.size(); ++i) {
+    ASSERT_TRUE(RunCommand({"xrandr", "--setmonitor", "half" + std::to_string(i),
+                            kHalves[i].geometry, kHalves[i].output},
+                           server_->Name()));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartDaemon());
+  ASSERT_TRUE(RunAsUser({kCommand, "-select", "1"})) << Log();
+  for (const Half& half : kHalves) {
+    EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(client_->Root(), half.area, Whitish) > 0; }, 5s))
+        << "nothing drawn on " << half.geometry << "\n" << Log();
+  }
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(ProcessesOf(hack_).size(), kHalves.size()) << Log();
+  EXPECT_EQ(Log().find("crashed"), std::string::npos) << Log();
 }
 
 }  // namespace

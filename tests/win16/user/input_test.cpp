@@ -87,6 +87,33 @@ TEST_F(InputTest, MouseMessagesReachTheWindowUnderTheCursorInItsClientCoordinate
   EXPECT_EQ(GetCapture(), 0);
 }
 
+// Though the mouse stays still, a window that appears under the cursor chooses its shape.
+TEST_F(InputTest, AWindowThatAppearsUnderTheCursorIsAskedForItsShape) {
+  screen->cursor = POINT{150, 150};
+  HWND away = Popup(400, 0, 100, 100, 0, 0, WS_POPUP);
+  HWND under = Popup(100, 100, 100, 100, 0, 0, WS_POPUP);
+  HWND child = Child(under, 1, 40, 40, 30, 30);
+  Pump();
+  Log().clear();
+  ShowWindow(away, SW_SHOWNORMAL);
+  EXPECT_TRUE(Only({WM_SETCURSOR}).empty()) << "the cursor is not over it";
+  ShowWindow(under, SW_SHOWNORMAL);
+  std::vector<std::pair<HWND, UINT>> seen;
+  for (const Recorded& r : Only({WM_SETCURSOR})) seen.push_back({r.hwnd, r.message});
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{child, WM_SETCURSOR}, {under, WM_SETCURSOR}}));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(Only({WM_SETCURSOR})[0].wParam, static_cast<WPARAM>(child));
+  EXPECT_EQ(Only({WM_SETCURSOR})[0].lParam, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+
+  // With the capture held, the capture window keeps the shape it chose.
+  ShowWindow(under, SW_HIDE);
+  SetCapture(away);
+  Log().clear();
+  ShowWindow(under, SW_SHOWNORMAL);
+  EXPECT_TRUE(Only({WM_SETCURSOR}).empty());
+  ReleaseCapture();
+}
+
 TEST_F(InputTest, ClickOnAnInactiveWindowActivatesItFirst) {
   HWND back = Popup(0, 0, 100, 100);
   HWND front = Popup(200, 0, 100, 100);

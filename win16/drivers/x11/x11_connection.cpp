@@ -41,6 +41,28 @@ int OnError(::Display* display, XErrorEvent* error) {
 // returns; the launcher ends it first, with the run's outputs finished.
 int OnLostServer(::Display*) { ReportDisplayLost("the display went away"); }
 
+constexpr const char* kVisualClasses[] = {"StaticGray", "GrayScale",  "StaticColor",
+                                          "PseudoColor", "TrueColor", "DirectColor"};
+
+// "8-bit PseudoColor, 8-bit StaticGray": what the screen's visuals are, each kind once.
+std::string VisualsOf(::Display* display) {
+  XVisualInfo wanted{};
+  wanted.screen = DefaultScreen(display);
+  int count = 0;
+  XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+  std::set<std::string> kinds;
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    int kind = found[i].c_class;
+    std::string name = std::to_string(found[i].depth) + "-bit " +
+                       (kind >= 0 && kind < 6 ? kVisualClasses[kind] : "unknown");
+    if (!kinds.insert(name).second) continue;
+    text += (text.empty() ? "" : ", ") + name;
+  }
+  if (found) XFree(found);
+  return text.empty() ? "no visual" : text;
+}
+
 }  // namespace
 
 void InstallQuietErrorHandler() {
@@ -61,7 +83,9 @@ std::unique_ptr<Connection> Connection::Open(const std::string& name, std::strin
   }
   std::unique_ptr<Connection> connection(new Connection(display));
   if (!connection->visual_) {
-    *error = "the X display has no 24-bit TrueColor visual";
+    *error = "the X display has no TrueColor visual of depth 24 or 32 with 8 bits of red, "
+             "green and blue (0xRRGGBB); it offers " +
+             VisualsOf(display) + "; run the X server at depth 24 (such as Xvfb -screen 0 WxHx24)";
     return nullptr;
   }
   return connection;

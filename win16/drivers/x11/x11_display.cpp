@@ -15,6 +15,8 @@
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/display/termination_signals.h"
 #include "win16/drivers/x11/x11_connection.h"
+#include "win16/drivers/x11/x11_focus.h"
+#include "win16/drivers/x11/x11_grab.h"
 #include "win16/drivers/x11/x11_input.h"
 #include "win16/drivers/x11/x11_monitors.h"
 #include "win16/drivers/x11/x11_window.h"
@@ -30,6 +32,8 @@ constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
                             PointerMotionMask | FocusChangeMask;
 constexpr long kOwnWindowMask = kInputMask | ExposureMask | StructureNotifyMask;
 constexpr long kForeignMask = ExposureMask | StructureNotifyMask;
+constexpr unsigned long kDialogFace = 0xFFFFFF;  // what USER paints a new window with
+constexpr unsigned long kOpaque = 0xFF000000;    // alpha, on a 32-bit visual
 // A window without a caption of its own is titled, and classed for the window manager's
 // resources, after the program as it was called (class: with a capital, as X does).
 const char* ProgramName() { return program_invocation_short_name; }
@@ -50,7 +54,9 @@ class X11Display final : public Display {
       : options_(options),
         connection_(std::move(connection)),
         text_(connection_->X()),
-        translator_(text_) {
+        translator_(text_),
+        focus_(connection_->X()),
+        grabs_(connection_->X()) {
     ::Display* x = connection_->X();
     dialogMode_ = options_.placement == Placement::FullScreen &&
                   options_.mode == DesktopRequest::Mode::Dialog;
@@ -60,6 +66,7 @@ class X11Display final : public Display {
         const x11::Monitor& primary = monitors_.front();
         screen_ = {static_cast<int16_t>(primary.width), static_cast<int16_t>(primary.height)};
         screenOnRoot_ = POINT{static_cast<int16_t>(primary.x), static_cast<int16_t>(primary.y)};
+        randrEvents_ = x11::WatchMonitors(x);
         break;
       }
       case Placement::Window:
@@ -81,6 +88,7 @@ class X11Display final : public Display {
   }
 
   ~X11Display() override {
+    if (!IsForeign()) focus_.GiveBack([this](::Window xid) { return Ours(xid); });
     for (const auto& [xid, window] : registry_) window->Orphan();
     for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
   }
@@ -118,6 +126,9 @@ class X11Display final : public Display {
       if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
+      if (std::optional<uint32_t> retry = grabs_.Retry(now)) {
+        timeout = timeout < 0 ? static_cast<int>(*retry) : std::min(timeout, static_cast<int>(*retry));
+      }
       uint64_t waitStart = clock_.NowUs();
       int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
       meter_.Idle(clock_.NowUs() - waitStart);
@@ -230,6 +241,9 @@ class X11Display final : public Display {
                             : Utf8FromCp932(caption ? caption : "");
     bool black = first && !dialogMode_;
     ::Window xid = CreateXWindow(rect, OverDesktop(), black, title);
+    // A dialog keeps its size: a window manager that maximized it would show what lies
+    // beneath in the rest. Until it paints, it shows the colour of a new window's face.
+    if (!OverDesktop() && !(first && options_.placement == Placement::Window)) FixSize(xid, rect);
     auto window = std::make_unique<X11Window>(
         *connection_, registry_, xid, handle, rect, screenOnRoot_,
         OverDesktop() ? X11Window::Kind::Over : X11Window::Kind::Managed);
@@ -289,6 +303,39 @@ class X11Display final : public Display {
     XSetWMNormalHints(x, xid, &hints);
   }
 
+  void FixSize(::Window xid, const RECT& rect) {
+    ::Display* x = connection_->X();
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(x, xid, &hints, &supplied);
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = std::max(1, rect.right - rect.left);
+    hints.min_height = hints.max_height = std::max(1, rect.bottom - rect.top);
+    XSetWMNormalHints(x, xid, &hints);
+    XSetWindowBackground(x, xid, connection_->Depth() == 32 ? kDialogFace | kOpaque : kDialogFace);
+  }
+
+  // The screen changed size, or outputs came or went: the saver covers the primary
+  // monitor as it is now (USER follows the new size) and blanks the others afresh.
+  void FollowMonitors() {
+    std::vector<x11::Monitor> now = x11::QueryMonitors(connection_->X());
+    if (x11::SameMonitors(now, monitors_)) return;
+    monitors_ = std::move(now);
+    if (!OverDesktop() || !Primary()) return;
+    for (::Window blank : blanks_) XDestroyWindow(connection_->X(), blank);
+    blanks_.clear();
+    blankOrigins_.clear();
+    BlankOtherMonitors();
+    const x11::Monitor& primary = monitors_.front();
+    POINT size{static_cast<int16_t>(primary.width), static_cast<int16_t>(primary.height)};
+    if (size.x == screen_.x && size.y == screen_.y) return;
+    screen_ = size;
+    InputEvent resized{InputKind::ScreenResized};
+    resized.width = size.x;
+    resized.height = size.y;
+    queue_.push_back(resized);
+  }
+
   // Every other monitor goes black, and input there counts like input on the saver.
   void BlankOtherMonitors() {
     for (size_t i = 1; i < monitors_.size(); ++i) {
@@ -314,14 +361,10 @@ class X11Display final : public Display {
   void ApplyGrab() {
     X11Window* primary = Primary();
     if (!primary || !primary->Owned() || dialogMode_) return;
-    ::Display* x = connection_->X();
     if (grab_) {
-      XGrabKeyboard(x, primary->Xid(), True, GrabModeAsync, GrabModeAsync, CurrentTime);
-      XGrabPointer(x, primary->Xid(), True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+      grabs_.Hold(primary->Xid());
     } else {
-      XUngrabKeyboard(x, CurrentTime);
-      XUngrabPointer(x, CurrentTime);
+      grabs_.Release();
     }
   }
 
@@ -377,7 +420,11 @@ class X11Display final : public Display {
   }
 
   void Handle(XEvent& event) {
-    if (text_.Filter(event)) return;
+    if (translator_.TextInputOn() && text_.Filter(event)) return;
+    if (x11::TakeMonitorChange(event, randrEvents_)) {
+      FollowMonitors();
+      return;
+    }
     if (keptOnTop_ && event.xany.window == connection_->Root()) {
       if (event.type == MapNotify || event.type == ConfigureNotify) KeepOnTop();
       return;
@@ -389,7 +436,11 @@ class X11Display final : public Display {
       case ConfigureNotify:
         Configured(event.xconfigure);
         return;
+      case UnmapNotify:
+        focusChanged_ = true;  // a window of ours that hid may have had the keyboard
+        return;
       case DestroyNotify:
+        focusChanged_ = true;
         text_.Forget(event.xdestroywindow.window);
         if (IsForeign() && event.xdestroywindow.window == foreign_) ForeignGone();
         return;
@@ -406,7 +457,10 @@ class X11Display final : public Display {
       case ClientMessage:
         if (static_cast<Atom>(event.xclient.data.l[0]) == connection_->DeleteWindow() &&
             Find(event.xclient.window)) {
-          queue_.push_back(InputEvent{InputKind::CloseRequest});
+          // A preview window the user closes ends the run, as a signal does; a window of
+          // the program's (its dialogs) is asked to close as Windows asks it.
+          bool preview = options_.placement == Placement::Window && Find(event.xclient.window) == Primary();
+          queue_.push_back(InputEvent{preview ? InputKind::Terminate : InputKind::CloseRequest});
         }
         return;
       default:
@@ -460,6 +514,11 @@ class X11Display final : public Display {
     queue_.push_back(resized);
   }
 
+  bool Shows(::Window xid) const {
+    X11Window* window = Find(xid);
+    return window != nullptr && window->Visible();
+  }
+
   bool Ours(::Window xid) const {
     return Find(xid) != nullptr || std::find(blanks_.begin(), blanks_.end(), xid) != blanks_.end();
   }
@@ -500,7 +559,7 @@ class X11Display final : public Display {
   void Mapped(::Window xid) {
     X11Window* window = Find(xid);
     if (!window || !window->Owned()) return;
-    XSetInputFocus(connection_->X(), xid, RevertToParent, CurrentTime);
+    focus_.Take(xid);
     if (window == Primary()) ApplyGrab();
   }
 
@@ -508,6 +567,8 @@ class X11Display final : public Display {
   void FollowFocus() {
     focusChanged_ = false;
     if (IsForeign()) return;
+    focus_.TakeBack(OverDesktop(), NowMs(), [this](::Window xid) { return Shows(xid); },
+                    [this](::Window xid) { return Ours(xid); });
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(connection_->X(), &focus, &revert);
@@ -523,6 +584,7 @@ class X11Display final : public Display {
   POINT screen_{0, 0};  // width, height
   POINT screenOnRoot_{0, 0};
   std::vector<x11::Monitor> monitors_;
+  int randrEvents_ = -1;  // RandR's first event type, while /s follows the monitors
   ::Window foreign_ = 0;
   bool foreignGone_ = false;
 
@@ -536,6 +598,8 @@ class X11Display final : public Display {
 
   x11::TextInput text_;
   x11::InputTranslator translator_;
+  x11::FocusKeeper focus_;
+  x11::GrabKeeper grabs_;
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;
   POINT cursor_{0, 0};

@@ -23,9 +23,13 @@ struct ButtonPair {
   MouseButton button;
 };
 
-// The platform knows three buttons; the wheel's are none of them.
+// The platform knows three buttons. A notch of the wheel (buttons 4 to 7) is input
+// as much as a click: it comes as a click of the middle button, which ends a saver
+// and does nothing in a dialog.
 constexpr ButtonPair kButtons[] = {
-    {Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right}};
+    {Button1, MouseButton::Left}, {Button2, MouseButton::Middle}, {Button3, MouseButton::Right},
+    {Button4, MouseButton::Middle}, {Button5, MouseButton::Middle}, {6, MouseButton::Middle},
+    {7, MouseButton::Middle}};
 
 }  // namespace
 
@@ -39,9 +43,13 @@ void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out)
     out->push_back(event);
     return;
   }
+  // With the input method off (a password is typed) the key still types what the
+  // keyboard map gives it, kana and any other character the code page holds, as a
+  // keyboard typed straight into Windows; only composing is off.
   std::string typed = text_.Typed(key);
   unsigned char first = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
-  bool types = textInput_ && !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete;
+  bool types = !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete &&
+               !Cp932FromUtf8(typed).empty();
   event.textFollows = types;
   out->push_back(event);
   if (!types) return;

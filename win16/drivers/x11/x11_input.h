@@ -14,8 +14,10 @@ class InputTranslator {
  public:
   explicit InputTranslator(TextInput& text) : text_(text) {}
 
-  // Whether typed keys also come as characters (the layer's text input switch).
+  // The layer's input-method switch: off, keys still type their characters, but the
+  // input method composes none (TextInput::Filter is not asked).
   void SetTextInput(bool enabled) { textInput_ = enabled; }
+  bool TextInputOn() const { return textInput_; }
   // origin: the screen point of the event window's top-left pixel.
   void Translate(XEvent& event, POINT origin, std::vector<InputEvent>* out);
 

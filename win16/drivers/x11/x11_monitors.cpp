@@ -65,4 +65,28 @@ std::vector<Monitor> QueryMonitors(::Display* display) {
   return monitors;
 }
 
+int WatchMonitors(::Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  if (!XRRQueryExtension(display, &eventBase, &errorBase)) return -1;
+  XRRSelectInput(display, DefaultRootWindow(display),
+                 RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  return eventBase;
+}
+
+bool TakeMonitorChange(XEvent& event, int eventBase) {
+  if (eventBase < 0) return false;
+  if (event.type != eventBase + RRScreenChangeNotify && event.type != eventBase + RRNotify) {
+    return false;
+  }
+  XRRUpdateConfiguration(&event);
+  return true;
+}
+
+bool SameMonitors(const std::vector<Monitor>& a, const std::vector<Monitor>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Monitor& m, const Monitor& n) {
+    return m.x == n.x && m.y == n.y && m.width == n.width && m.height == n.height;
+  });
+}
+
 }  // namespace win16::x11

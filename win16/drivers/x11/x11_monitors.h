@@ -17,4 +17,13 @@ struct Monitor {
 // whole screen when neither extension answers.
 std::vector<Monitor> QueryMonitors(::Display* display);
 
+// Asks the server to report changes of the screen's size and of its outputs; RandR's
+// first event type, or -1 without RandR.
+int WatchMonitors(::Display* display);
+// True for an event that reports such a change (eventBase: what WatchMonitors gave);
+// Xlib's idea of the screen size follows it.
+bool TakeMonitorChange(XEvent& event, int eventBase);
+
+bool SameMonitors(const std::vector<Monitor>& a, const std::vector<Monitor>& b);
+
 }  // namespace win16::x11

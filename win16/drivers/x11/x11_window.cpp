@@ -235,6 +235,7 @@ void X11Window::PutImage(XImage* image, int sourceX, int sourceY, int x, int y, 
 void X11Window::Show(bool visible) {
   if (!Owned()) return;
   shown_ = shown_ || visible;
+  visible_ = visible;
   if (visible) {
     XMapRaised(connection_.X(), xid_);
   } else {

@@ -52,6 +52,8 @@ class X11Window final : public DisplayWindow {
   // The screen point of the window's top-left pixel (input arrives relative to it).
   POINT Origin() const { return POINT{rect_.left, rect_.top}; }
   bool Owned() const { return kind_ != Kind::Foreign; }
+  // Mapped now (the last Show asked for it).
+  bool Visible() const { return visible_; }
   // The server lost part of what the window showed, or the window changed size.
   void Exposed() { ledger_.Forget(); }
   void Resized(int16_t width, int16_t height);
@@ -80,7 +82,8 @@ class X11Window final : public DisplayWindow {
   RECT rect_;
   POINT screenOnRoot_;
   Kind kind_;
-  bool shown_ = false;
+  bool shown_ = false;  // ever shown
+  bool visible_ = false;
   bool orphaned_ = false;
   int16_t width_;
   int16_t height_;

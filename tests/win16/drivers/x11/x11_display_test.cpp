@@ -262,11 +262,21 @@ TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
   ASSERT_TRUE(lead && trail);
   EXPECT_EQ(lead->ch, 0x83);  // katakana A
   EXPECT_EQ(trail->ch, 0x41);
+  // With the input method off (a password being typed) keys still type their
+  // characters, kana too: only composing is off.
   display_->SetTextInput(false);
   Settle();
   ASSERT_TRUE(Xdotool({"key", "c"}));
   EXPECT_TRUE(Next(InputKind::KeyDown));
-  EXPECT_FALSE(Next(InputKind::Char, 200ms));
+  std::optional<InputEvent> plain = Next(InputKind::Char);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->ch, 'c');
+  ASSERT_TRUE(Xdotool({"key", "kana_A"}));
+  lead = Next(InputKind::Char);
+  trail = Next(InputKind::Char);
+  ASSERT_TRUE(lead && trail);
+  EXPECT_EQ(lead->ch, 0x83);
+  EXPECT_EQ(trail->ch, 0x41);
 }
 
 // Absolute jumps of the pointer are moves like any other.

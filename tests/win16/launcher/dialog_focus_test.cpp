@@ -1,0 +1,87 @@
+// Keys reach the saver again after its own dialogs end: the password request cancelled,
+// the wrong-password notice acknowledged, the help box closed. Each time the next key
+// asks for the password again, on a bare server and under a window manager.
+#include <fstream>
+#include <thread>
+
+#include "desktop_session.h"
+#include "tests/cp932_password_entry.h"
+
+namespace {
+
+using nightfog_test::ChildProcess;
+using nightfog_test::RunCommand;
+using nightfog_test::WaitUntil;
+using nightfog_test::Whitish;
+using namespace std::chrono_literals;
+
+constexpr auto kShows = 2s;
+constexpr int kDialogWhite = 5000;
+
+struct Closing {
+  const char* name;
+  std::vector<std::vector<std::string>> keys;  // xdotool commands, with the request up
+};
+
+const Closing kClosings[] = {
+    {"cancel", {{"key", "Escape"}}},
+    {"wrong password", {{"type", "nope"}, {"key", "Return"}, {"key", "Return"}}},
+    {"help box, then cancel", {{"key", "F1"}, {"key", "Return"}, {"key", "Escape"}}},
+};
+
+class DialogFocusTest : public nightfog_test::DesktopSession,
+                        public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    DesktopSession::SetUp();
+    if (HasFatalFailure() || std::string(GetParam()).empty()) return;
+    manager_ = ChildProcess::Start({GetParam()}, {"DISPLAY=" + display_, "HOME=" + windir_},
+                                   windir_ + "/manager.txt");
+    ASSERT_TRUE(manager_);
+    ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s))
+        << GetParam() << " did not come up";
+    // A window of another program, where the window manager may put the keyboard when
+    // a window of the saver goes.
+    client_->CreateWindow(10, 10, 200, 100);
+  }
+  void TearDown() override {
+    program_.reset();
+    manager_.reset();
+    DesktopSession::TearDown();
+  }
+
+  // The face of a dialog: more white than the scene ever shows.
+  bool ShowsADialog() { return client_->CountPixels(client_->Root(), Whitish) > kDialogWhite; }
+
+  std::unique_ptr<ChildProcess> manager_;
+};
+
+TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {
+  std::ofstream(windir_ + "/control.ini") << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n"
+                                          << "[" << nightfog_test::kPasswordSection << "]\r\n"
+                                          << nightfog_test::kPasswordKey << "=9j/l>{\r\n";
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  for (const Closing& closing : kClosings) {
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows))
+        << closing.name << ": no request\n" << Output();
+    for (const std::vector<std::string>& command : closing.keys) {
+      ASSERT_TRUE(Xdotool(command));
+      std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !ShowsADialog(); }, kShows))
+        << closing.name << ": the dialog stays\n" << Output();
+  }
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  EXPECT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows))
+      << "no request after the last dialog\n" << Output();
+  EXPECT_TRUE(program_->Running()) << Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogFocusTest, ::testing::Values("", "openbox"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(*info.param ? info.param : "bare");
+                         });
+
+}  // namespace
