@@ -30,8 +30,19 @@
       if (key.indexOf(STORE + CONFIG + '/') !== 0) continue;
       var path = key.substring(STORE.length);
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-      FS.writeFile(path, localStorage.getItem(key));
+      var text = localStorage.getItem(key), bytes = new Uint8Array(text.length);
+      for (var k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k) & 255;
+      FS.writeFile(path, bytes);
     }
+  }
+
+  // Profile files are code page 932 bytes: the store keeps them one byte a character.
+  function latin1(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 4096) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    }
+    return text;
   }
 
   // Every file under the profile folder, back into localStorage.
@@ -41,7 +52,7 @@
         if (name === '.' || name === '..') return;
         var path = dir + '/' + name, mode = FS.stat(path).mode;
         if (FS.isDir(mode)) walk(path);
-        else if (FS.isFile(mode)) localStorage.setItem(STORE + path, FS.readFile(path, {encoding: 'utf8'}));
+        else if (FS.isFile(mode)) localStorage.setItem(STORE + path, latin1(FS.readFile(path)));
       });
     };
     try { walk(CONFIG); } catch (e) { console.warn('profile not kept: ' + e); }
@@ -74,5 +85,9 @@
     document.body.dataset.exitStatus = 'abort';
     say('The program stopped: ' + what);
   };
-  window.addEventListener('beforeunload', keepProfile);
+  // A page left while the program runs keeps what it wrote so far; after the end the
+  // profile was kept already, and the store may since hold another run's.
+  window.addEventListener('beforeunload', function() {
+    if (document.body.dataset.exitStatus === undefined) keepProfile();
+  });
 })();

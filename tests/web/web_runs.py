@@ -8,13 +8,14 @@ import tempfile
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE: the web build is not there
 
+# Protected by "secret", stored scrambled, in the password section of code page 932.
 PROTECTED = ("[ScreenSaver.Vesko]\r\nPWProtected=1\r\n"
-             "[ScreenSaverPassword]\r\nPassword=9j/l>{\r\n")  # "secret", scrambled
+             "[スクリーン セーバー]\r\nパスワード=9j/l>{\r\n").encode("cp932")
 
 
 class Case:
     """One headless run: launcher options and command line, an optional input script
-    ({dir} stands for the run's folder), the control.ini it starts with, and the
+    ({dir} stands for the run's folder), the control.ini it starts with (bytes), and the
     pictures the script takes (names in {dir})."""
 
     def __init__(self, name, words, script="", settings=None, shots=()):
@@ -55,7 +56,7 @@ def run(command, case, folder, timeout=600):
     windows = folder / "windows"
     windows.mkdir(parents=True)
     if case.settings is not None:
-        (windows / "control.ini").write_bytes(case.settings.encode("latin-1"))
+        (windows / "control.ini").write_bytes(case.settings)
     args = list(command) + ["--headless", "--windir", str(windows), "--snapshot", str(folder / "end.png")]
     if case.script:
         script = folder / "script.txt"

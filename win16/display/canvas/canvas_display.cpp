@@ -97,7 +97,6 @@ void CanvasDisplay::TakePageInput() {
         e.kind = f.kind == kMove ? InputKind::MouseMove
                  : f.kind == kButtonDown ? InputKind::ButtonDown : InputKind::ButtonUp;
         if (f.code >= 0 && f.code < 3) e.button = kButtons[f.code];
-        cursor_ = POINT{e.x, e.y};
         pending_.push_back(e);
         break;
       case kResized:
@@ -119,6 +118,12 @@ WaitResult CanvasDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t> d
     if (!pending_.empty()) {
       *event = pending_.front();
       pending_.pop_front();
+      // The pointer is where the event being delivered says, not where the page's
+      // latest input has it: a program compares the two.
+      if (event->kind == InputKind::MouseMove || event->kind == InputKind::ButtonDown ||
+          event->kind == InputKind::ButtonUp) {
+        cursor_ = POINT{event->x, event->y};
+      }
       return WaitResult::Event;
     }
     const uint32_t now = NowMs();

@@ -113,8 +113,13 @@ mergeInto(LibraryManager.library, {
   nightfog_page_wait__deps: ['$nightfogPage'],
   nightfog_page_wait: function(ms) {
     var p = nightfogPage;
-    if (p.queue.length) return;
+    // handleSleep runs this again when the program resumes: the test of the queue
+    // belongs inside it, or the resumption would stop half done.
     Asyncify.handleSleep(function(wakeUp) {
+      if (p.queue.length) {
+        wakeUp();
+        return;
+      }
       var timer = null;
       var done = function() {
         if (timer !== null) clearTimeout(timer);
