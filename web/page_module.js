@@ -71,7 +71,9 @@
   }
 
   Module['preRun'] = [restoreProfile, loadFonts];
+  var presents = 0;
   Module['onPresent'] = function() {
+    document.body.dataset.presents = String(++presents);
     if (!document.body.dataset.firstFrameMs) {
       document.body.dataset.firstFrameMs = String(Math.round(performance.now()));
     }

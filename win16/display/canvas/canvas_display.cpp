@@ -145,6 +145,7 @@ void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
     if (right <= left || bottom <= top) continue;
     nightfog_canvas_put(screen.pixels.data(), screen.width, left, top, right - left, bottom - top);
   }
+  nightfog_canvas_presented();
 }
 
 std::unique_ptr<Display> ShownOnCanvas(std::unique_ptr<Display> headless) {

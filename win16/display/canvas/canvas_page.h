@@ -11,6 +11,8 @@ extern "C" {
 uint32_t nightfog_canvas_open(int width, int height);
 // Copies a rectangle of 0x00RRGGBB pixels (rows of stride pixels from pixels) onto the canvas.
 void nightfog_canvas_put(const uint32_t* pixels, int stride, int x, int y, int width, int height);
+// After the rectangles of one presented screen.
+void nightfog_canvas_presented();
 void nightfog_canvas_cursor(int visible);
 // Milliseconds since the page loaded, as a whole number.
 uint32_t nightfog_page_now();

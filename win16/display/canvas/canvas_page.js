@@ -85,6 +85,10 @@ mergeInto(LibraryManager.library, {
       }
     }
     p.context.putImageData(image, x, y);
+  },
+
+  // The end of one presented screen (for the page: its first frame, its frame count).
+  nightfog_canvas_presented: function() {
     if (Module['onPresent']) Module['onPresent']();
   },
 
