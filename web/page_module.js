@@ -9,6 +9,7 @@
   var query = new URLSearchParams(location.search);
   var words = query.has('args') ? query.get('args').split(' ').filter(function(w) { return w; }) : ['/s'];
   Module['arguments'] = words;
+  Module['thisProgram'] = 'nightfog';  // the name the program's messages give
   Module['canvas'] = document.getElementById('screen');
 
   function say(text) {
