@@ -11,6 +11,7 @@ Needs scripts/build release and scripts/build web. Not a test: figures vary with
 """
 import asyncio
 import gzip
+import os
 import pathlib
 import subprocess
 import sys
@@ -26,10 +27,11 @@ SECONDS = 5.0
 
 
 def timed(args):
-    with tempfile.TemporaryDirectory() as windows:
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, TMPDIR=folder, NODE_PATH="/usr/share/nodejs")
         start = time.monotonic()
-        subprocess.run(args + ["--headless", "--windir", windows, "--frames", "1000"] + HEAVIEST + ["/s"],
-                       check=True, capture_output=True)
+        subprocess.run(args + ["--headless", "--windir", folder, "--frames", "1000"] + HEAVIEST + ["/s"],
+                       check=True, capture_output=True, env=env)
         return time.monotonic() - start
 
 

@@ -45,18 +45,23 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Browser:
-    """Chromium without a screen, its profile in a new folder, its DevTools port chosen
-    by itself (read back from DevToolsActivePort)."""
+    """Chromium without a screen, its profile, TMPDIR and XDG_RUNTIME_DIR in a new folder
+    removed after, its DevTools port chosen by itself (read back from DevToolsActivePort)."""
 
     def __init__(self, executable):
-        self.profile = tempfile.mkdtemp(prefix="nightfog-chromium-")
+        self.root = tempfile.mkdtemp(prefix="nightfog-chromium-")
+        self.profile = os.path.join(self.root, "profile")
+        env = dict(os.environ)
+        for name, sub in (("TMPDIR", "tmp"), ("XDG_RUNTIME_DIR", "run")):
+            env[name] = os.path.join(self.root, sub)
+            os.mkdir(env[name], 0o700)
         args = [executable, "--headless", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
                 "--window-size=800,600", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         port_file = pathlib.Path(self.profile) / "DevToolsActivePort"
         deadline = time.monotonic() + 30
         while not (port_file.exists() and port_file.read_text().strip()):
@@ -79,7 +84,7 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class Page:

@@ -51,6 +51,17 @@ class Sandbox:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+def private_environment(folder):
+    """The environment with TMPDIR and XDG_RUNTIME_DIR of folder's own (the instance
+    lock and a browser's sockets go there, and go with it)."""
+    env = dict(os.environ)
+    for name, sub in (("TMPDIR", "tmp"), ("XDG_RUNTIME_DIR", "run")):
+        path = pathlib.Path(folder) / sub
+        path.mkdir(mode=0o700, parents=True, exist_ok=True)
+        env[name] = str(path)
+    return env
+
+
 def run(command, case, folder, timeout=600):
     """Runs command + the case in folder; returns (status, stderr)."""
     windows = folder / "windows"
@@ -63,7 +74,7 @@ def run(command, case, folder, timeout=600):
         script.write_text(case.script.replace("{dir}", str(folder)))
         args += ["--script", str(script)]
     done = subprocess.run(args + case.words, capture_output=True, timeout=timeout,
-                          env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+                          env=dict(private_environment(folder), NODE_PATH="/usr/share/nodejs"))
     return done.returncode, done.stderr.decode(errors="replace")
 
 
