@@ -47,6 +47,30 @@ async def page_figures(chrome, server):
     return first, (after - before) / SECONDS
 
 
+def native_live_rate(native):
+    """Frames a second of the native program on an Xvfb of its own (a window of the
+    page's size, the real clock): the Rectangle lines of its trace over the run."""
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, TMPDIR=folder, XDG_RUNTIME_DIR=folder)
+        env.pop("WAYLAND_DISPLAY", None)
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+                                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            env["DISPLAY"] = ":" + pipe.readline().strip()
+        try:
+            trace = pathlib.Path(folder) / "trace.txt"
+            subprocess.run([str(native), "--windir", folder, "--window", "--geometry", "640x480+0+0",
+                            "--until", str(int(SECONDS * 1000)), "--trace", str(trace)] + HEAVIEST + ["/s"],
+                           check=True, capture_output=True, env=env, timeout=60)
+            frames = sum(1 for line in trace.read_text().splitlines() if line.startswith("Rectangle "))
+        finally:
+            xvfb.terminate()
+            xvfb.wait()
+    return frames / SECONDS
+
+
 def main():
     web = ROOT / "build" / "web"
     native = ROOT / "build" / "release" / "nightfog"
@@ -61,6 +85,7 @@ def main():
     native_s = timed([str(native)])
     node_s = timed(["node", str(web / "nightfog-node.js")])
     print(f"page, Speed 1, heaviest scene ({' '.join(HEAVIEST)}): {rate:.1f} frames/s on the canvas")
+    print(f"native on an Xvfb, a 640x480 window, the same scene: {native_live_rate(native):.1f} frames/s")
     print(f"page start to first frame: {first} ms")
     print(f"1000 frames headless: native {native_s:.2f} s, WebAssembly under node {node_s:.2f} s")
     print(f"module: {len(wasm)} bytes ({len(gzip.compress(wasm))} gzipped), script {len(script)} bytes "
