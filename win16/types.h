@@ -156,7 +156,8 @@ struct TEXTMETRIC {
 #define GetGValue(c) ((BYTE)((c) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
 
-// Integer resource names live below 0x10000, where no real string can be.
+// Integer resource names live below 0x10000, where no real string can be (the web build
+// places its static data above it to keep that true).
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p)) < 0x10000u)
 

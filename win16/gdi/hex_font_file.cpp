@@ -4,7 +4,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if __has_include(<zlib.h>)
 #include <zlib.h>
+#define WIN16_FONTS_MAY_BE_COMPRESSED 1
+#else
+#include <fstream>
+#include <sstream>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -126,6 +132,7 @@ bool HexFontFile::Open(const std::string& path, std::string* message) {
 // zlib reads plain and gzip-compressed files alike; some systems ship the font files
 // compressed only.
 bool HexFontFile::ReadWhole(const std::string& path, std::string* message) {
+#ifdef WIN16_FONTS_MAY_BE_COMPRESSED
   gzFile file = gzopen(path.c_str(), "rb");
   if (!file) file = gzopen((path + ".gz").c_str(), "rb");
   if (!file) {
@@ -142,6 +149,21 @@ bool HexFontFile::ReadWhole(const std::string& path, std::string* message) {
     *message = FontFileProblem(path, "cannot be read");
     return false;
   }
+#else
+  // Without zlib (the web build) the files are plain; the page unpacks them.
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    *message = FontFileProblem(path, "not found");
+    return false;
+  }
+  std::ostringstream whole;
+  whole << file.rdbuf();
+  if (file.bad()) {
+    *message = FontFileProblem(path, "cannot be read");
+    return false;
+  }
+  contents_ = whole.str();
+#endif
   size_t start = 0;
   while (start < contents_.size()) {
     size_t end = contents_.find('\n', start);

@@ -1,7 +1,5 @@
 // TextOut and the text metrics of the one font there is, "System". Text draws no trace
 // line: the trace has no line for it.
-#include <iconv.h>
-
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "win16/gdi/raster.h"
 #include "win16/gdi/text_layout.h"
 #include "win16/winnls/cp932.h"
+#include "win16/winnls/cp932_convert.h"
 
 namespace win16 {
 namespace {
@@ -56,33 +55,6 @@ gdi::GlyphSet* LoadedGlyphs() {
   }
   return nullptr;
 }
-
-class Cp932Decoder {
- public:
-  Cp932Decoder() : handle_(iconv_open("UTF-32LE", "CP932")) {}
-  ~Cp932Decoder() {
-    if (handle_ != reinterpret_cast<iconv_t>(-1)) iconv_close(handle_);
-  }
-  char32_t Decode(const char* bytes, int length) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) return 0;
-    char in[2];
-    std::memcpy(in, bytes, length);
-    unsigned char out[8];
-    char* inPtr = in;
-    size_t inLeft = length;
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t outLeft = sizeof out;
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-        sizeof out - outLeft != 4) {
-      return 0;
-    }
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
-  }
-
- private:
-  iconv_t handle_;
-};
 
 void DrawGlyphs(gdi::Raster& raster, int x, int y, const char* text, int count, uint32_t ink) {
   gdi::GlyphSet* glyphs = LoadedGlyphs();
@@ -139,8 +111,7 @@ int TextWidth(const char* text, int count) {
 }
 
 char32_t DecodeChar(const char* bytes, int length) {
-  static Cp932Decoder decoder;
-  return decoder.Decode(bytes, length);
+  return winnls::Cp932ToUnicode(std::string_view(bytes, static_cast<size_t>(length)));
 }
 
 bool TextOutClipped(HDC dc, short x, short y, const char* text, short count, const RECT* clip) {

@@ -40,6 +40,7 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   }
   o.width = size->first;
   o.height = size->second;
+  o.sizeGiven = true;
   return true;
 }
 

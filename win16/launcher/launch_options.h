@@ -26,6 +26,7 @@ struct LaunchOptions {
   bool idle = false;
   int16_t width = 640;
   int16_t height = 480;
+  bool sizeGiven = false;  // --size was given (a page's canvas then keeps that size)
   std::optional<uint32_t> frames;
   std::optional<uint32_t> untilMs;
   std::string tracePath;

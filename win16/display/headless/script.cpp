@@ -1,11 +1,10 @@
 #include "win16/display/headless/script.h"
 
-#include <iconv.h>
-
 #include <fstream>
 
 #include "win16/crt/whole_number.h"
 #include "win16/types.h"
+#include "win16/winnls/cp932_convert.h"
 
 namespace win16::headless {
 namespace {
@@ -68,23 +67,6 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
-bool Utf8ToCp932(std::string_view utf8, std::string* out) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string input(utf8);
-  std::string output(input.size() * 2 + 4, '\0');
-  char* in = input.data();
-  size_t inLeft = input.size();
-  char* outPtr = output.data();
-  size_t outLeft = output.size();
-  size_t done = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
-  iconv_close(converter);
-  if (done == static_cast<size_t>(-1)) return false;
-  output.resize(output.size() - outLeft);
-  *out = output;
-  return true;
-}
-
 bool ParseKey(std::string_view word, ScriptLine* line, std::string* why) {
   std::string name = Upper(word);
   std::string_view rest = name;
@@ -144,7 +126,9 @@ bool ParseLine(std::string_view text, ScriptLine* line, std::string* why) {
       size_t start = static_cast<size_t>(words[1].data() + words[1].size() - text.data());
       std::string_view rest = text.substr(start);
       if (!rest.empty()) rest.remove_prefix(1);
-      if (!Utf8ToCp932(rest, &line->text)) {
+      bool complete = false;
+      line->text = winnls::Utf8ToCp932(rest, &complete);
+      if (!complete) {
         *why = "the text is not UTF-8 that code page 932 can hold";
         return false;
       }

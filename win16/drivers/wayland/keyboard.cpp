@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "win16/drivers/kit/cp932_text.h"
+#include "win16/winnls/cp932_convert.h"
 #include "win16/drivers/kit/keysym_map.h"
 #include "win16/kernel/unique_fd.h"
 
@@ -171,7 +171,7 @@ void Keyboard::Press(xkb_keycode_t code) {
   }
   event.textFollows = !typed.empty();
   seat_->queue.push_back(event);
-  for (char byte : Cp932FromUtf8(typed)) {
+  for (char byte : winnls::Utf8ToCp932(typed)) {
     InputEvent ch = seat_->Event(InputKind::Char);
     ch.ch = static_cast<uint8_t>(byte);
     ch.alt = leftAltDown_;

@@ -13,7 +13,7 @@
 #include "win16/display/display_lost.h"
 #include "win16/display/termination_signals.h"
 #include "win16/kernel/exit_status.h"
-#include "win16/drivers/kit/cp932_text.h"
+#include "win16/winnls/cp932_convert.h"
 #include "win16/drivers/kit/desktop_clock.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/drivers/wayland/keyboard.h"
@@ -139,7 +139,7 @@ class WaylandDisplay final : public ScreenDisplay {
       CreatePrimary(WindowShape{WindowShape::Kind::Dialog, nullptr,
                                 std::max(1, rect.right - rect.left),
                                 std::max(1, rect.bottom - rect.top),
-                                Utf8FromCp932(caption ? caption : ""),
+                                winnls::Cp932ToUtf8(caption ? caption : ""),
                                 POINT{rect.left, rect.top}, false});
     } else {
       CreateFullScreenWindows();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "win16/drivers/kit/cp932_text.h"
 #include "win16/drivers/kit/desktop_clock.h"
+#include "win16/winnls/cp932_convert.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/display/termination_signals.h"
 #include "win16/drivers/x11/x11_connection.h"
@@ -238,7 +238,7 @@ class X11Display final : public Display {
     }
     std::string title = first && options_.placement == Placement::Window
                             ? std::string(ProgramName())
-                            : Utf8FromCp932(caption ? caption : "");
+                            : winnls::Cp932ToUtf8(caption ? caption : "");
     bool black = first && !dialogMode_;
     ::Window xid = CreateXWindow(rect, OverDesktop(), black, title);
     // A dialog keeps its size: a window manager that maximized it would show what lies

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win16/drivers/kit/cp932_text.h"
+#include "win16/winnls/cp932_convert.h"
 #include "win16/drivers/kit/keysym_map.h"
 
 namespace win16::x11 {
@@ -49,11 +49,11 @@ void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out)
   std::string typed = text_.Typed(key);
   unsigned char first = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
   bool types = !event.ctrl && !typed.empty() && first >= ' ' && first != kDelete &&
-               !Cp932FromUtf8(typed).empty();
+               !winnls::Utf8ToCp932(typed).empty();
   event.textFollows = types;
   out->push_back(event);
   if (!types) return;
-  for (char byte : Cp932FromUtf8(typed)) {
+  for (char byte : winnls::Utf8ToCp932(typed)) {
     InputEvent ch{InputKind::Char};
     ch.ch = static_cast<uint8_t>(byte);
     TakeModifiers(key.state, &ch);

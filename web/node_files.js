@@ -1,0 +1,6 @@
+// The node build's files are node's own (NODERAWFS), whose fsync in this Emscripten
+// fails on a stream it did not open through its virtual file system: the write itself
+// has reached node's file by then, and a test needs no more.
+mergeInto(LibraryManager.library, {
+  fd_sync: function(fd) { return 0; },
+});

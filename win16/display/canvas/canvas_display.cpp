@@ -1,0 +1,155 @@
+#include "win16/display/canvas/canvas_display.h"
+
+#include <algorithm>
+
+#include "win16/display/canvas/canvas_page.h"
+#include "win16/winnls/cp932_convert.h"
+
+namespace win16 {
+namespace {
+
+// What the page reports, as canvas_page.js numbers it.
+enum PageInput { kKeyDown, kKeyUp, kUnused, kMove, kButtonDown, kButtonUp, kResized };
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+// The page's mouse buttons (0 left, 1 middle, 2 right).
+constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right};
+constexpr int kTextSize = 32;
+
+struct Fields {
+  int32_t kind, code, x, y, modifiers, width, height;
+};
+
+int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+
+void SizeFrom(uint32_t packed, int16_t* width, int16_t* height) {
+  *width = static_cast<int16_t>(packed >> 16);
+  *height = static_cast<int16_t>(packed & 0xFFFF);
+}
+
+class CanvasMirror final : public Display {
+ public:
+  explicit CanvasMirror(std::unique_ptr<Display> inner) : inner_(std::move(inner)) {
+    nightfog_canvas_open(inner_->ScreenWidth(), inner_->ScreenHeight());
+  }
+  int16_t ScreenWidth() const override { return inner_->ScreenWidth(); }
+  int16_t ScreenHeight() const override { return inner_->ScreenHeight(); }
+  uint32_t NowMs() override { return inner_->NowMs(); }
+  WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
+    return inner_->WaitEvent(event, deadlineMs);
+  }
+  void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
+    inner_->Present(screen, dirty);
+    PutOnCanvas(screen, dirty);
+  }
+  void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
+  POINT GetCursorPos() override { return inner_->GetCursorPos(); }
+  void SetCursorPos(int16_t x, int16_t y) override { inner_->SetCursorPos(x, y); }
+  void SetTextInput(bool enabled) override { inner_->SetTextInput(enabled); }
+  void SetGrab(bool grab) override { inner_->SetGrab(grab); }
+  bool IsInteractive() const override { return inner_->IsInteractive(); }
+  void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
+    inner_->FirstWindowShown(rect, caption, style);
+  }
+
+ private:
+  std::unique_ptr<Display> inner_;
+};
+
+}  // namespace
+
+CanvasDisplay::CanvasDisplay(std::optional<std::pair<int16_t, int16_t>> fixedSize) {
+  const uint32_t size = fixedSize ? nightfog_canvas_open(fixedSize->first, fixedSize->second)
+                                  : nightfog_canvas_open(0, 0);
+  SizeFrom(size, &width_, &height_);
+}
+
+uint32_t CanvasDisplay::NowMs() { return nightfog_page_now(); }
+
+void CanvasDisplay::TakePageInput() {
+  Fields f{};
+  char text[kTextSize];
+  while (nightfog_page_next_input(&f.kind, text, kTextSize)) {
+    InputEvent e{InputKind::KeyDown};
+    e.shift = (f.modifiers & kShift) != 0;
+    e.ctrl = (f.modifiers & kCtrl) != 0;
+    e.alt = (f.modifiers & kAlt) != 0;
+    e.x = Clamp16(f.x);
+    e.y = Clamp16(f.y);
+    switch (f.kind) {
+      case kKeyDown:
+      case kKeyUp: {
+        e.kind = f.kind == kKeyDown ? InputKind::KeyDown : InputKind::KeyUp;
+        e.vk = static_cast<uint16_t>(f.code);
+        const std::string typed = textInput_ && f.kind == kKeyDown ? winnls::Utf8ToCp932(text) : "";
+        e.textFollows = !typed.empty();
+        pending_.push_back(e);
+        for (char byte : typed) {
+          InputEvent c{InputKind::Char};
+          c.ch = static_cast<uint8_t>(byte);
+          c.shift = e.shift, c.ctrl = e.ctrl, c.alt = e.alt;
+          pending_.push_back(c);
+        }
+        break;
+      }
+      case kMove:
+      case kButtonDown:
+      case kButtonUp:
+        e.kind = f.kind == kMove ? InputKind::MouseMove
+                 : f.kind == kButtonDown ? InputKind::ButtonDown : InputKind::ButtonUp;
+        if (f.code >= 0 && f.code < 3) e.button = kButtons[f.code];
+        pending_.push_back(e);
+        break;
+      case kResized:
+        SizeFrom(nightfog_canvas_open(0, 0), &width_, &height_);
+        e.kind = InputKind::ScreenResized;
+        e.width = width_;
+        e.height = height_;
+        pending_.push_back(e);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+WaitResult CanvasDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) {
+  for (;;) {
+    TakePageInput();
+    if (!pending_.empty()) {
+      *event = pending_.front();
+      pending_.pop_front();
+      // The pointer is where the event being delivered says, not where the page's
+      // latest input has it: a program compares the two.
+      if (event->kind == InputKind::MouseMove || event->kind == InputKind::ButtonDown ||
+          event->kind == InputKind::ButtonUp) {
+        cursor_ = POINT{event->x, event->y};
+      }
+      return WaitResult::Event;
+    }
+    const uint32_t now = NowMs();
+    if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
+    nightfog_page_wait(deadlineMs ? static_cast<int>(*deadlineMs - now) : -1);
+  }
+}
+
+void CanvasDisplay::Present(const Surface& screen, const std::vector<RECT>& dirty) {
+  PutOnCanvas(screen, dirty);
+}
+
+void CanvasDisplay::SetCursorVisible(bool visible) { nightfog_canvas_cursor(visible ? 1 : 0); }
+
+void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
+  for (const RECT& r : dirty) {
+    const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+    const int right = std::min<int>(r.right, screen.width), bottom = std::min<int>(r.bottom, screen.height);
+    if (right <= left || bottom <= top) continue;
+    nightfog_canvas_put(screen.pixels.data(), screen.width, left, top, right - left, bottom - top);
+  }
+  nightfog_canvas_presented();
+}
+
+std::unique_ptr<Display> ShownOnCanvas(std::unique_ptr<Display> headless) {
+  return std::make_unique<CanvasMirror>(std::move(headless));
+}
+
+}  // namespace win16

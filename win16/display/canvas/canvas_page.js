@@ -1,0 +1,137 @@
+// The page side of the canvas display. Input is kept in a queue that the program reads;
+// a program that waits for input sleeps (with the stack unwound) until input or its
+// deadline comes, so the browser keeps its turn.
+mergeInto(LibraryManager.library, {
+  $nightfogPage: {
+    queue: [],
+    wake: null,
+    canvas: null,
+    context: null,
+    fills: false,
+    start: 0,
+    image: null,
+    push: function(entry) {
+      nightfogPage.queue.push(entry);
+      if (nightfogPage.wake) nightfogPage.wake();
+    },
+    modifiers: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); },
+    point: function(e) {
+      var c = nightfogPage.canvas, r = c.getBoundingClientRect();
+      return [Math.floor((e.clientX - r.left) * c.width / (r.width || 1)),
+              Math.floor((e.clientY - r.top) * c.height / (r.height || 1))];
+    },
+    listen: function() {
+      var p = nightfogPage, c = p.canvas;
+      // Browsers give keyCode in the virtual-key numbering of Windows.
+      window.addEventListener('keydown', function(e) {
+        var text = (e.key.length === 1 && !e.ctrlKey && !e.metaKey) ? e.key : '';
+        p.push({kind: 0, code: e.keyCode, mods: p.modifiers(e), text: text});
+        e.preventDefault();
+      });
+      window.addEventListener('keyup', function(e) {
+        p.push({kind: 1, code: e.keyCode, mods: p.modifiers(e), text: ''});
+        e.preventDefault();
+      });
+      c.addEventListener('mousemove', function(e) {
+        var at = p.point(e);
+        p.push({kind: 3, x: at[0], y: at[1], mods: p.modifiers(e)});
+      });
+      c.addEventListener('mousedown', function(e) {
+        var at = p.point(e);
+        p.push({kind: 4, code: e.button, x: at[0], y: at[1], mods: p.modifiers(e)});
+        e.preventDefault();
+      });
+      c.addEventListener('mouseup', function(e) {
+        var at = p.point(e);
+        p.push({kind: 5, code: e.button, x: at[0], y: at[1], mods: p.modifiers(e)});
+      });
+      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('resize', function() {
+        if (!p.fills) return;
+        p.push({kind: 6, w: window.innerWidth, h: window.innerHeight});
+      });
+    },
+  },
+
+  nightfog_canvas_open__deps: ['$nightfogPage'],
+  nightfog_canvas_open: function(width, height) {
+    var p = nightfogPage;
+    if (typeof document === 'undefined') return (width << 16) | height;
+    if (!p.canvas) {
+      p.canvas = Module['canvas'] || document.getElementById('screen');
+      p.context = p.canvas.getContext('2d');
+      p.listen();
+    }
+    p.fills = width === 0;
+    if (p.fills) { width = window.innerWidth; height = window.innerHeight; }
+    p.canvas.width = width;
+    p.canvas.height = height;
+    p.canvas.dataset.fills = p.fills ? 'yes' : 'no';
+    p.image = null;
+    return (width << 16) | height;
+  },
+
+  nightfog_canvas_put__deps: ['$nightfogPage'],
+  nightfog_canvas_put: function(pixels, stride, x, y, width, height) {
+    var p = nightfogPage;
+    if (!p.context || width <= 0 || height <= 0) return;
+    var image = p.context.createImageData(width, height), out = image.data;
+    var heap = HEAPU32, i = 0;
+    for (var row = 0; row < height; ++row) {
+      var at = (pixels >> 2) + (y + row) * stride + x;
+      for (var col = 0; col < width; ++col, i += 4) {
+        var v = heap[at + col];
+        out[i] = (v >> 16) & 255; out[i + 1] = (v >> 8) & 255; out[i + 2] = v & 255; out[i + 3] = 255;
+      }
+    }
+    p.context.putImageData(image, x, y);
+  },
+
+  // The end of one presented screen (for the page: its first frame, its frame count).
+  nightfog_canvas_presented: function() {
+    if (Module['onPresent']) Module['onPresent']();
+  },
+
+  nightfog_canvas_cursor__deps: ['$nightfogPage'],
+  nightfog_canvas_cursor: function(visible) {
+    if (nightfogPage.canvas) nightfogPage.canvas.style.cursor = visible ? 'default' : 'none';
+  },
+
+  nightfog_page_now__deps: ['$nightfogPage'],
+  nightfog_page_now: function() {
+    if (!nightfogPage.start) nightfogPage.start = performance.now();
+    return Math.floor(performance.now() - nightfogPage.start) >>> 0;
+  },
+
+  nightfog_page_next_input__deps: ['$nightfogPage'],
+  nightfog_page_next_input: function(fields, text, textSize) {
+    var e = nightfogPage.queue.shift();
+    if (!e) return 0;
+    var f = fields >> 2;
+    HEAP32[f] = e.kind; HEAP32[f + 1] = e.code || 0; HEAP32[f + 2] = e.x || 0; HEAP32[f + 3] = e.y || 0;
+    HEAP32[f + 4] = e.mods || 0; HEAP32[f + 5] = e.w || 0; HEAP32[f + 6] = e.h || 0;
+    stringToUTF8(e.text || '', text, textSize);
+    return 1;
+  },
+
+  nightfog_page_wait__deps: ['$nightfogPage'],
+  nightfog_page_wait: function(ms) {
+    var p = nightfogPage;
+    // handleSleep runs this again when the program resumes: the test of the queue
+    // belongs inside it, or the resumption would stop half done.
+    Asyncify.handleSleep(function(wakeUp) {
+      if (p.queue.length) {
+        wakeUp();
+        return;
+      }
+      var timer = null;
+      var done = function() {
+        if (timer !== null) clearTimeout(timer);
+        p.wake = null;
+        wakeUp();
+      };
+      p.wake = done;
+      if (ms >= 0) timer = setTimeout(done, ms);
+    });
+  },
+});
