@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "geometry/trigonometry.h"
 #include "geometry/vector.h"
 #include "motion/transform.h"
 #include "scene/scene_object.h"
@@ -46,4 +47,12 @@ class CEye : public CRenderObject {
   CVector ToEyeCoordinates(const CVector& point) const;
   // Perspective division of a point in eye coordinates.
   CVector Perspective(const CVector& eyePoint) const;
+
+ private:
+  // Every point a shape emits is seen with the same placement: the sines and cosines
+  // of its reverse rotation are kept, keyed by the exact bits of the angle they are of.
+  const AngleTrigonometry& ReverseTrigonometry(const CAngle& reverse) const;
+  mutable CAngle trigonometryKey;
+  mutable AngleTrigonometry trigonometry;
+  mutable bool trigonometryKept = false;
 };

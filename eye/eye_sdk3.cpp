@@ -96,7 +96,8 @@ void CEyeSDK3::PutPoint(const CVector& projected) {
 void CEyeSDK3::FlushPolyLine() {
   if (pointCount > 0) {
     CPrimitive* polyline = NewPrimitive(CPrimitive::kPolyline);
-    polyline->points = new (std::nothrow) POINT[pointCount];
+    polyline->points =
+        static_cast<POINT*>(recycled_memory::Take(sizeof(POINT) * static_cast<size_t>(pointCount)));
     if (!polyline->points) FatalAppExit(0, kOutOfMemory);
     std::memcpy(polyline->points, pointBuffer, sizeof(POINT) * pointCount);
     polyline->count = pointCount;
@@ -131,7 +132,7 @@ void CEyeSDK3::Flash() {
         break;
       case CPrimitive::kPolyline:
         ::Polyline(hdc, primitive->points, primitive->count);
-        delete[] primitive->points;
+        recycled_memory::Give(primitive->points, sizeof(POINT) * static_cast<size_t>(primitive->count));
         break;
       default:
         FatalAppExit(0, kCorruptPrimitive);

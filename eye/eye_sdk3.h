@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "eye/eye.h"
+#include "scene/recycled_memory.h"
 #include "win16/types.h"
 
 // One recorded drawing step.
 struct CPrimitive {
+  RECYCLED_MEMORY_ALLOCATION
   enum Kind : int16_t { kMoveTo = 1, kLineTo = 2, kPixel = 3, kPolyline = 4 };
 
   int16_t kind;

@@ -9,16 +9,13 @@ namespace {
 // Offsets the direction angle's divisors so that a zero vector gives zero angles.
 constexpr double kDirectionBias = 0.00001;
 
-struct SinesAndCosines {
-  double s0, s1, s2;
-  double c0, c1, c2;
-};
+}  // namespace
 
-SinesAndCosines Trigonometry(double ax, double ay, double az) {
+AngleTrigonometry AngleTrigonometry::Of(double ax, double ay, double az) {
   const double rx = DegreesToRadians(ax);
   const double ry = DegreesToRadians(ay);
   const double rz = DegreesToRadians(az);
-  SinesAndCosines t;
+  AngleTrigonometry t;
   t.s0 = std::sin(rx);
   t.s1 = std::sin(ry);
   t.s2 = std::sin(rz);
@@ -27,8 +24,6 @@ SinesAndCosines Trigonometry(double ax, double ay, double az) {
   t.c2 = std::cos(rz);
   return t;
 }
-
-}  // namespace
 
 CVector CVector::operator+(const CVector& b) const { return CVector(x + b.x, y + b.y, z + b.z); }
 
@@ -62,7 +57,11 @@ CVector CVector::Scale(const CVector& b) const { return CVector(x * b.x, y * b.y
 CVector CVector::Rotate(const CAngle& a) { return Rotate(a.x, a.y, a.z); }
 
 CVector CVector::Rotate(const double& ax, const double& ay, const double& az) {
-  const auto [s0, s1, s2, c0, c1, c2] = Trigonometry(ax, ay, az);
+  return Rotate(AngleTrigonometry::Of(ax, ay, az));
+}
+
+CVector CVector::Rotate(const AngleTrigonometry& t) {
+  const auto [s0, s1, s2, c0, c1, c2] = t;
   const double nx = x * c1 * c2 + y * (s0 * s1 * c2 - c0 * s2) + z * (c0 * s1 * c2 + s0 * s2);
   const double ny = x * c1 * s2 + y * (s0 * s1 * s2 + c0 * c2) + z * (c0 * s1 * s2 - s0 * c2);
   const double nz = -x * s1 + y * s0 * c1 + z * c0 * c1;
@@ -75,7 +74,11 @@ CVector CVector::Rotate(const double& ax, const double& ay, const double& az) {
 CVector CVector::RotateReverse(const CAngle& a) { return RotateReverse(a.x, a.y, a.z); }
 
 CVector CVector::RotateReverse(const double& ax, const double& ay, const double& az) {
-  const auto [s0, s1, s2, c0, c1, c2] = Trigonometry(ax, ay, az);
+  return RotateReverse(AngleTrigonometry::Of(ax, ay, az));
+}
+
+CVector CVector::RotateReverse(const AngleTrigonometry& t) {
+  const auto [s0, s1, s2, c0, c1, c2] = t;
   const double nx = x * c1 * c2 - y * c1 * s2 + z * s1;
   const double ny = x * (c0 * s2 + s0 * s1 * c2) + y * (c0 * c2 - s0 * s1 * s2) - z * s0 * c1;
   const double nz = x * (s0 * s2 - c0 * s1 * c2) + y * (s0 * c2 + c0 * s1 * s2) + z * c0 * c1;

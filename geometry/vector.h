@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/angle.h"
+#include "geometry/trigonometry.h"
 
 class CVector {
  public:
@@ -27,9 +28,11 @@ class CVector {
   // About x first, then y, then z; in place, returning a copy.
   CVector Rotate(const CAngle& a);
   CVector Rotate(const double& ax, const double& ay, const double& az);
+  CVector Rotate(const AngleTrigonometry& t);
   // About z first, then y, then x: by the negated angle it undoes Rotate.
   CVector RotateReverse(const CAngle& a);
   CVector RotateReverse(const double& ax, const double& ay, const double& az);
+  CVector RotateReverse(const AngleTrigonometry& t);
   // The angles (about x, about y, 0) that turn +z towards this vector.
   CAngle DirectionAngle() const;
 };

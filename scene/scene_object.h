@@ -3,8 +3,11 @@
 // nothing calls them.
 #pragma once
 
+#include "scene/recycled_memory.h"
+
 class CSceneObject {
  public:
+  RECYCLED_MEMORY_ALLOCATION
   virtual short TypeFlag() const = 0;  // 1 for nodes and transforms, 0 for shapes and eyes
   virtual void NoOp() {}
   virtual ~CSceneObject() = default;

@@ -1,0 +1,112 @@
+// Once the scene is built, the saver draws its frames without allocating: the same run
+// with 300 more frame ticks makes exactly as many allocations. Each run is a child
+// process of the whole program (launcher, USER, GDI, the headless display), counted by
+// this executable's own operator new.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "resources/resources.h"
+#include "tests/win16/kernel/temp_folder.h"
+#include "win16/launcher/launcher.h"
+
+namespace {
+
+long allocations = 0;
+int reportFd = -1;
+
+void* Allocate(std::size_t size) noexcept {
+  ++allocations;
+  return std::malloc(size ? size : 1);
+}
+
+// Out of line, so the compiler does not pair the free with a new expression it sees.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+void ReportAllocations() {
+  if (reportFd < 0) return;
+  const std::string text = std::to_string(allocations);
+  if (write(reportFd, text.data(), text.size()) < 0) _exit(99);
+}
+
+// The allocations of a whole headless run of `frames` frame ticks, or -1.
+long AllocationsOfRun(const std::vector<std::string>& settings, int frames) {
+  nightfog_test::TempFolder windir;
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    reportFd = fds[1];
+    std::atexit(ReportAllocations);
+    std::vector<std::string> words = {"nightfog", "--headless", "--windir", windir.path(),
+                                      "--frames", std::to_string(frames)};
+    words.insert(words.end(), settings.begin(), settings.end());
+    words.push_back("/s");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::exit(Win16Launch(static_cast<int>(words.size()), argv.data(), nightfogModule));
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[64];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
+  return std::stol(text);
+}
+
+struct Scene {
+  const char* name;
+  std::vector<std::string> settings;
+};
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
+
+class FrameAllocations : public testing::TestWithParam<Scene> {};
+
+TEST_P(FrameAllocations, NoneAfterTheFirstFrames) {
+  const long shorter = AllocationsOfRun(GetParam().settings, 100);
+  const long longer = AllocationsOfRun(GetParam().settings, 400);
+  ASSERT_GT(shorter, 0) << "the run failed or counted nothing";
+  EXPECT_EQ(longer, shorter) << (longer - shorter) / 300.0 << " allocations a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, FrameAllocations,
+    testing::Values(Scene{"Default", {}},
+                    Scene{"FlingStarsEveryKind38", {"--stars", "38", "--solid", "--flat", "--point"}},
+                    Scene{"RollingPlaneBallsAndStars38",
+                          {"--model", "rolling", "--stars", "38", "--solid", "--flat"}}),
+    [](const testing::TestParamInfo<Scene>& info) { return info.param.name; });
+
+}  // namespace
