@@ -15,8 +15,6 @@
 
 namespace win16::launcher {
 
-const char* const kWatcherFileName = "win16-idle";
-
 namespace {
 
 constexpr int kFailureStatus = 1;

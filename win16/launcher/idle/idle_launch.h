@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win16/kernel/launch_description.h"
+#include "win16/launcher/idle/watcher_command.h"
 
 namespace win16::launcher {
 
@@ -19,17 +20,5 @@ bool TakeIdle(LaunchOptions& options, const std::string&, std::string* why);
 // Becomes the watcher for the program's saver (its first run command). Returns only
 // when it cannot: the status, after saying why.
 int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program);
-
-// The watcher's command line: what StartIdleWatcher gives win16-idle and what its main
-// takes, in one place.
-namespace watcher_arguments {
-constexpr const char* kWindowsDirectory = "--windir";
-constexpr const char* kDisplay = "--display";
-constexpr const char* kSaver = "--saver";
-constexpr const char* kSaverArguments = "--";
-}  // namespace watcher_arguments
-
-// "win16-idle".
-extern const char* const kWatcherFileName;
 
 }  // namespace win16::launcher

@@ -7,8 +7,8 @@
 
 #include "win16/kernel/config.h"
 #include "win16/kernel/exit_status.h"
-#include "win16/launcher/idle/idle_launch.h"
 #include "win16/launcher/idle/idle_watcher.h"
+#include "win16/launcher/idle/watcher_command.h"
 
 namespace {
 
