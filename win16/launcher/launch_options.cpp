@@ -8,7 +8,7 @@
 
 #include "win16/crt/whole_number.h"
 #include "win16/launcher/option_table.h"
-#include "win16/launcher/idle/idle_watcher.h"
+#include "win16/launcher/idle_launch.h"
 #include "win16/launcher/option_values.h"
 #include "win16/launcher/setting_flags.h"
 
