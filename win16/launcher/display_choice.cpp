@@ -49,7 +49,7 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
     std::optional<std::pair<int16_t, int16_t>> size;
     if (options.sizeGiven) size = std::make_pair(options.width, options.height);
     display = std::make_unique<ComposingDisplay>(std::make_unique<CanvasDisplay>(size));
-    (void)headlessHint;
+    (void)headlessHint, (void)program;
 #else
     display = OpenDesktopDisplay(options.desktop, RunMode(options, program), headlessHint, error);
 #endif
