@@ -7,7 +7,7 @@
 #include "win16/display/headless/screen_memory.h"
 #include "win16/launcher/desktop_launch.h"
 #ifdef __EMSCRIPTEN__
-#include "win16/display/canvas/canvas_display.h"
+#include "win16/drivers/canvas/canvas_display.h"
 #endif
 
 namespace win16::launcher {

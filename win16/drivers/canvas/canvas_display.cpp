@@ -1,8 +1,8 @@
-#include "win16/display/canvas/canvas_display.h"
+#include "win16/drivers/canvas/canvas_display.h"
 
 #include <algorithm>
 
-#include "win16/display/canvas/canvas_page.h"
+#include "win16/drivers/canvas/canvas_page.h"
 #include "win16/winnls/cp932_convert.h"
 
 namespace win16 {
