@@ -27,21 +27,22 @@ class IdleSource {
   virtual bool Dispatch(Event* event, std::string* error) = 0;
 };
 
-constexpr int kIdleSourceVersion = 1;
+constexpr int kIdleSourceVersion = 2;
 constexpr const char* kIdleSourceEntry = "Win16IdleSource";
-// Null with the reason in *error when the desktop offers no idle time.
-using IdleSourceEntry = IdleSource* (*)(int version, std::string* error);
+// The source of the desktop named by displayName (an X display; null or empty: the
+// environment's), or null with the reason in *error when the desktop offers no idle time.
+using IdleSourceEntry = IdleSource* (*)(int version, const char* displayName, std::string* error);
 
 }  // namespace win16
 
-// Defines the module's idle source entry: makeSource(std::string*) returns a new
-// source or null.
+// Defines the module's idle source entry: makeSource(const char*, std::string*) returns
+// a new source or null.
 #define WIN16_IDLE_SOURCE_ENTRY(makeSource)                                            \
   extern "C" __attribute__((visibility("default"))) win16::IdleSource*                \
-  Win16IdleSource(int version, std::string* error) {                                  \
+  Win16IdleSource(int version, const char* displayName, std::string* error) {         \
     if (version != win16::kIdleSourceVersion) {                                       \
       *error = "the display driver was built for another version of the idle source"; \
       return nullptr;                                                                 \
     }                                                                                 \
-    return makeSource(error);                                                         \
+    return makeSource(displayName, error);                                            \
   }

@@ -34,7 +34,7 @@ HDC AddDC(std::unique_ptr<DeviceContext> context) {
 // clipped to clip.
 HDC AddTargetDC(SurfaceTarget target, POINT origin, RECT clip, GdiTrace* trace,
                 std::shared_ptr<gdi::Device> memory = nullptr) {
-  auto context = std::make_unique<DeviceContext>();
+  auto context = gdi::Objects().NewDC();
   context->memory = std::move(memory);
   context->trace = trace;
   context->target = target;
@@ -47,13 +47,13 @@ HDC AddTargetDC(SurfaceTarget target, POINT origin, RECT clip, GdiTrace* trace,
 }  // namespace
 
 HDC CreateTraceDC(GdiTrace* trace) {
-  auto context = std::make_unique<DeviceContext>();
+  auto context = gdi::Objects().NewDC();
   context->trace = trace;
   return AddDC(std::move(context));
 }
 
 HDC CreateCountingDC(uint64_t* calls) {
-  auto context = std::make_unique<DeviceContext>();
+  auto context = gdi::Objects().NewDC();
   context->callCounter = calls;
   return AddDC(std::move(context));
 }

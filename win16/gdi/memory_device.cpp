@@ -76,7 +76,8 @@ void MemoryDevice::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, cons
 }
 
 void MemoryDevice::Fill(const RECT& area, uint32_t pixel) {
-  for (const RECT& part : surface_->PartsToFill(area, pixel)) FillChanged(part, pixel);
+  surface_->PartsToFill(area, pixel, &fillParts_);
+  for (const RECT& part : fillParts_) FillChanged(part, pixel);
   surface_->NoteUniformFill(area, pixel);
 }
 

@@ -2,6 +2,8 @@
 // is written and marked dirty, so that the screen composed from it copies little.
 #pragma once
 
+#include <vector>
+
 #include "win16/gdi/device.h"
 #include "win16/gdi/row_damage.h"
 #include "win16/gdi/surface.h"
@@ -34,6 +36,7 @@ class MemoryDevice final : public Device {
 
   Surface* surface_;
   RowDamage* rows_ = nullptr;
+  std::vector<RECT> fillParts_;  // kept, so that a fill allocates nothing
 };
 
 }  // namespace win16::gdi

@@ -92,8 +92,19 @@ DeviceContext* HandleTable::FindDC(HANDLE handle) {
 void HandleTable::Remove(HANDLE handle) {
   GdiObject* object = Find(handle);
   if (!object) return;
+  if (object->dc) {
+    *object->dc = DeviceContext{};
+    spareDCs_.push_back(std::move(object->dc));
+  }
   *object = GdiObject{};
   freeSlots_.push_back(static_cast<uint16_t>(HandleValue(handle) - kFirstHandle));
+}
+
+std::unique_ptr<DeviceContext> HandleTable::NewDC() {
+  if (spareDCs_.empty()) return std::make_unique<DeviceContext>();
+  std::unique_ptr<DeviceContext> context = std::move(spareDCs_.back());
+  spareDCs_.pop_back();
+  return context;
 }
 
 HandleTable& Objects() {

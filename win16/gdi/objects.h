@@ -31,10 +31,14 @@ class HandleTable {
   GdiObject* Find(HANDLE handle, ObjectKind kind);
   DeviceContext* FindDC(HANDLE handle);
   void Remove(HANDLE handle);
+  // A fresh device context: one that a deleted DC left is reused, so that a window's
+  // GetDC and ReleaseDC of every frame ask the heap for nothing.
+  std::unique_ptr<DeviceContext> NewDC();
 
  private:
   std::vector<GdiObject> slots_;
   std::vector<uint16_t> freeSlots_;
+  std::vector<std::unique_ptr<DeviceContext>> spareDCs_;
 };
 
 // The one table of this process, with the stock objects already in it.

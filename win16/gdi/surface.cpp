@@ -88,12 +88,15 @@ void Surface::MarkTouched(const RECT& rect) {
   }
 }
 
-std::vector<RECT> Surface::PartsToFill(const RECT& area, uint32_t pixel) const {
+void Surface::PartsToFill(const RECT& area, uint32_t pixel, std::vector<RECT>* parts) const {
+  parts->clear();
   bool inside = area.left >= uniformArea_.left && area.top >= uniformArea_.top &&
                 area.right <= uniformArea_.right && area.bottom <= uniformArea_.bottom;
-  if (!uniformKnown_ || pixel != uniformPixel_ || !inside) return {area};
+  if (!uniformKnown_ || pixel != uniformPixel_ || !inside) {
+    parts->push_back(area);
+    return;
+  }
   // The touched tiles, as runs along each row of tiles, cut to the area.
-  std::vector<RECT> parts;
   for (int ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
     int tx = area.left / kTile;
     while (tx * kTile < area.right) {
@@ -103,13 +106,12 @@ std::vector<RECT> Surface::PartsToFill(const RECT& area, uint32_t pixel) const {
       }
       int first = tx;
       while (tx * kTile < area.right && Touched(tx, ty)) ++tx;
-      parts.push_back(RECT{static_cast<int16_t>(std::max<int>(first * kTile, area.left)),
-                           static_cast<int16_t>(std::max<int>(ty * kTile, area.top)),
-                           static_cast<int16_t>(std::min<int>(tx * kTile, area.right)),
-                           static_cast<int16_t>(std::min<int>((ty + 1) * kTile, area.bottom))});
+      parts->push_back(RECT{static_cast<int16_t>(std::max<int>(first * kTile, area.left)),
+                            static_cast<int16_t>(std::max<int>(ty * kTile, area.top)),
+                            static_cast<int16_t>(std::min<int>(tx * kTile, area.right)),
+                            static_cast<int16_t>(std::min<int>((ty + 1) * kTile, area.bottom))});
     }
   }
-  return parts;
 }
 
 void Surface::NoteUniformFill(const RECT& area, uint32_t pixel) {

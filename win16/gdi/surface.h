@@ -34,7 +34,7 @@ struct Surface {
   // draws little on it. Off by default, for surfaces whose pixels are written directly.
   void RememberUniformFills();
   // The parts of area that a fill with pixel must look at.
-  std::vector<RECT> PartsToFill(const RECT& area, uint32_t pixel) const;
+  void PartsToFill(const RECT& area, uint32_t pixel, std::vector<RECT>* parts) const;
   // After area was filled with pixel.
   void NoteUniformFill(const RECT& area, uint32_t pixel);
 

@@ -1,6 +1,8 @@
 // The launcher's hooks into USER, and the points where the USER core calls them.
 #include "win16/user/launch_hooks.h"
 
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,7 +14,8 @@ namespace {
 struct LaunchHooks {
   std::string tracedClass;
   GdiTrace* trace = nullptr;
-  std::function<void(const MSG&)> dispatchObserver;
+  // Shared, so that the copy a report makes (the observer may replace itself) is free.
+  std::shared_ptr<const std::function<void(const MSG&)>> dispatchObserver;
   std::optional<uint32_t> deadline;
   std::function<void()> deadlineAction;
   std::function<void()> lastWindowLeaving;
@@ -34,7 +37,7 @@ GdiTrace* TraceOf(const Window& window) {
 void ReportDispatched(const MSG& msg) {
   if (!Hooks().dispatchObserver) return;
   auto observer = Hooks().dispatchObserver;  // it may replace itself
-  observer(msg);
+  (*observer)(msg);
 }
 
 std::optional<uint32_t> RunDeadline() { return Hooks().deadline; }
@@ -65,7 +68,8 @@ void SetClassTrace(LPCSTR className, GdiTrace* trace) {
 }
 
 void SetDispatchObserver(std::function<void(const MSG&)> observer) {
-  user::Hooks().dispatchObserver = std::move(observer);
+  user::Hooks().dispatchObserver =
+      observer ? std::make_shared<const std::function<void(const MSG&)>>(std::move(observer)) : nullptr;
 }
 
 void SetRunDeadline(uint32_t deadlineMs, std::function<void()> action) {

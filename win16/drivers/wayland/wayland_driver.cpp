@@ -13,7 +13,10 @@ class WaylandDriver final : public DisplayDriver {
   }
 };
 
-IdleSource* NewWaylandIdleSource(std::string* error) { return OpenWaylandIdleSource(error).release(); }
+// Wayland names its compositor by the environment alone.
+IdleSource* NewWaylandIdleSource(const char*, std::string* error) {
+  return OpenWaylandIdleSource(error).release();
+}
 
 }  // namespace
 }  // namespace win16

@@ -13,7 +13,9 @@ class X11Driver final : public DisplayDriver {
   }
 };
 
-IdleSource* NewX11IdleSource(std::string* error) { return OpenX11IdleSource(error).release(); }
+IdleSource* NewX11IdleSource(const char* displayName, std::string* error) {
+  return OpenX11IdleSource(displayName, error).release();
+}
 
 }  // namespace
 }  // namespace win16

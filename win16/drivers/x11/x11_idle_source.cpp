@@ -93,10 +93,11 @@ class X11IdleSource final : public IdleSource {
 
 }  // namespace
 
-std::unique_ptr<IdleSource> OpenX11IdleSource(std::string* error) {
-  ::Display* display = XOpenDisplay(nullptr);
+std::unique_ptr<IdleSource> OpenX11IdleSource(const char* displayName, std::string* error) {
+  if (displayName != nullptr && *displayName == '\0') displayName = nullptr;
+  ::Display* display = XOpenDisplay(displayName);
   if (display == nullptr) {
-    const char* name = XDisplayName(nullptr);
+    const char* name = XDisplayName(displayName);
     *error = std::string("cannot open the X display ") + (name && *name ? name : "(no $DISPLAY)");
     return nullptr;
   }

@@ -10,6 +10,6 @@
 namespace win16 {
 
 // Null with the reason when $DISPLAY cannot be reached or has no IDLETIME counter.
-std::unique_ptr<IdleSource> OpenX11IdleSource(std::string* error);
+std::unique_ptr<IdleSource> OpenX11IdleSource(const char* displayName, std::string* error);
 
 }  // namespace win16

@@ -1,7 +1,5 @@
 #include "win16/launcher/idle/desktop_idle_source.h"
 
-#include <cstdlib>
-
 #include "win16/drivers/driver_module.h"
 #include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/desktop_launch.h"
@@ -10,7 +8,6 @@
 namespace win16::launcher {
 
 std::unique_ptr<IdleSource> OpenDesktopIdleSource(const DesktopOptions& desktop, std::string* error) {
-  if (!desktop.xDisplay.empty()) ::setenv("DISPLAY", desktop.xDisplay.c_str(), 1);
   std::optional<Desktop> chosen = DesktopOfTheEnvironment(!desktop.xDisplay.empty());
   if (!chosen) {
     *error = "no display found: the idle timer watches a desktop ($WAYLAND_DISPLAY or $DISPLAY)";
@@ -19,7 +16,7 @@ std::unique_ptr<IdleSource> OpenDesktopIdleSource(const DesktopOptions& desktop,
   auto entry = reinterpret_cast<IdleSourceEntry>(
       LoadDriverEntry(DriverModuleFor(*chosen), kIdleSourceEntry, error));
   if (entry == nullptr) return nullptr;
-  std::unique_ptr<IdleSource> source(entry(kIdleSourceVersion, error));
+  std::unique_ptr<IdleSource> source(entry(kIdleSourceVersion, desktop.xDisplay.c_str(), error));
   if (source || *chosen != Desktop::Wayland) return source;
   // GNOME's compositor tells programs the idle time on the session bus instead.
   std::string why;

@@ -175,4 +175,19 @@ TEST_F(IdleWatcherTest, NoDesktopIsRefusedWithStatus2) {
   EXPECT_NE(Output().find("no display found"), std::string::npos) << Output();
 }
 
+// -display names the desktop to watch, as it names the one a saver shows on: the
+// idle time is that server's, whatever $DISPLAY says.
+TEST_F(IdleWatcherTest, DisplayOptionNamesTheDesktopWatched) {
+  WriteSettings(1, kTimeoutSeconds);
+  std::vector<std::string> environment = Environment();
+  environment[0] = "DISPLAY=";
+  watcher_ = ChildProcess::Start({NIGHTFOG_BINARY, "--idle", "-display", server_->Name()}, environment,
+                                 folder_ + "/output.txt");
+  ASSERT_TRUE(watcher_);
+  Touch();
+  EXPECT_TRUE(NoSaverFor(kBeforeTheTimeout)) << Output();
+  ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+  EXPECT_TRUE(WaitUntil([&] { return SaverDrew(); }, kSaverLimit)) << Output();
+}
+
 }  // namespace
