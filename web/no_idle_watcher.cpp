@@ -1,6 +1,6 @@
 // A page has no desktop idle timer to watch (and no session bus): --idle is refused
 // when the command line is read, before anything runs.
-#include "win16/launcher/idle/idle_watcher.h"
+#include "win16/launcher/idle_launch.h"
 
 #include "win16/kernel/exit_status.h"
 
@@ -11,6 +11,6 @@ bool TakeIdle(LaunchOptions&, const std::string&, std::string* why) {
   return false;
 }
 
-int RunIdleWatcher(const LaunchOptions&, const Win16LaunchDescription*) { return kExitRefused; }
+int StartIdleWatcher(const LaunchOptions&, const Win16LaunchDescription*) { return kExitRefused; }
 
 }  // namespace win16::launcher
