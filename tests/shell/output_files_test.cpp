@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -164,14 +166,16 @@ TEST(OutputFiles, OutputThatCannotBeWrittenInFullEndsWithStatusFour) {
     EXPECT_EQ(run.status, kOutputFailedStatus) << c.option << "\n" << run.errorOutput;
     EXPECT_NE(run.errorOutput.find(c.expected), std::string::npos) << run.errorOutput;
   }
-  // One that cannot even be created ends the same way, before the run.
+  // One that cannot even be created ends the same way, before the run, and says why:
+  // the folder is missing, not the disk full.
   for (const char* option : {"--trace", "--gif", "--snapshot"}) {
     Sandbox sandbox;
     const std::string nowhere = sandbox.Root() + "/no such folder/out";
     RunResult run = RunNightfog(sandbox, {.commandLine = "/s", .frames = 3, .trace = false,
                                           .launcherOptions = {option, nowhere}});
     EXPECT_EQ(run.status, kOutputFailedStatus) << option << "\n" << run.errorOutput;
-    EXPECT_NE(run.errorOutput.find(nowhere), std::string::npos) << option << "\n" << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find(nowhere + ": " + std::strerror(ENOENT)), std::string::npos)
+        << option << "\n" << run.errorOutput;
   }
   RunResult scene = RunSceneToolProcess({"--frames", "1000"}, kSmallFileLimit);
   EXPECT_EQ(scene.status, kOutputFailedStatus) << scene.errorOutput;

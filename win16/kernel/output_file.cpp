@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "win16/kernel/profile_file.h"
 
@@ -73,6 +74,13 @@ bool KernelReachesTheSameFile(const std::string& path, const struct stat& resolv
   return same;
 }
 
+// A new file needs its folder: without one the reason is the folder's, not the write's.
+bool FolderExists(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  struct stat info;
+  return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* why) {
@@ -93,7 +101,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     if (!KernelReachesTheSameFile(path, info, why)) {
       return false;
     }
-  } else if (errno != ENOENT) {
+  } else if (errno != ENOENT || !FolderExists(target)) {
     *why = Reason();
     return false;
   }

@@ -109,6 +109,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       return CopyText(*window, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(window->text.size());
+    case WM_NCHITTEST:
+      return HTCLIENT;
     case WM_SETCURSOR:
       return SetCursorFromClass(*window, wParam, lParam);
     case WM_MOUSEACTIVATE:

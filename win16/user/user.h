@@ -62,7 +62,8 @@ HWND GetCapture();
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
-// Hit-test codes (WM_SETCURSOR, WM_MOUSEACTIVATE lParam low word)
+// Hit-test codes (WM_NCHITTEST answers; WM_SETCURSOR, WM_MOUSEACTIVATE lParam low word)
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 // WM_MOUSEACTIVATE answers

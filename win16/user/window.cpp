@@ -119,7 +119,10 @@ HWND ChildFromPoint(Window& parent, POINT screenPoint) {
   for (HWND handle : parent.children) {
     Window* child = LookUpWindow(handle);
     if (child == nullptr || !child->HasVisibleStyle() || !child->IsEnabled()) continue;
-    if (Contains(child->rect, local)) return ChildFromPoint(*child, screenPoint);
+    if (!Contains(child->rect, local)) continue;
+    // A child that answers HTTRANSPARENT (a group box) lets the point through to the next.
+    if (SendMessage(handle, WM_NCHITTEST, 0, MAKELONG(screenPoint.x, screenPoint.y)) == HTTRANSPARENT) continue;
+    return ChildFromPoint(*child, screenPoint);
   }
   return parent.handle;
 }

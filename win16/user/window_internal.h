@@ -25,7 +25,8 @@
 // Order
 //   Children: creation order; an earlier child lies above a later one (as dialog
 //   controls in template order), so WindowFromPoint returns the first match in
-//   creation order and later children are painted first.
+//   creation order that does not answer WM_NCHITTEST with HTTRANSPARENT (a group box
+//   does), and later children are painted first.
 //   Top-level windows: z-order bottom to top in TopLevelZOrder(). WS_EX_TOPMOST
 //   windows, and windows owned by one, lie above the others; activation brings a
 //   window to the top of its band and its owned windows above it. SetWindowPos takes

@@ -10,6 +10,7 @@ namespace nightfog_test {
 namespace {
 
 constexpr WORD kButtonDialog = 300;
+constexpr WORD kFramedDialog = 301;
 constexpr short kAutoCheck = 310;
 constexpr short kPlainCheck = 311;
 constexpr short kDisabledCheck = 312;
@@ -30,17 +31,30 @@ const DialogItemTemplate kButtonItems[] = {
     {IDCANCEL,       "BUTTON", "Cancel", 60, 55, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},      // (140, 130)
 };
 
+// A group box first in the template lies above the controls it frames, as in the
+// Control Panel's dialogs.
+const DialogItemTemplate kFramedItems[] = {
+    // id            class     text      x   y   cx   cy  style
+    {-1,             "BUTTON", "Frame",  2,  1,  140, 40, BS_GROUPBOX},                      // (24, 22)
+    {kAutoCheck,     "BUTTON", "Auto",   5,  5,  60,  10, BS_AUTOCHECKBOX | WS_TABSTOP},     // (30, 30)
+    {kRadioOne,      "BUTTON", "One",    70, 5,  50,  10, BS_AUTORADIOBUTTON | WS_GROUP},    // (160, 30)
+    {kRadioTwo,      "BUTTON", "Two",    70, 15, 50,  10, BS_AUTORADIOBUTTON},               // (160, 50)
+    {IDOK,           "BUTTON", "OK",     5,  55, 40,  14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+};
+
 const DialogTemplate kButtonTemplates[] = {
     {kButtonDialog, DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 150, 80, "Buttons",
      nullptr, 0, kButtonItems, std::size(kButtonItems)},
+    {kFramedDialog, DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 150, 80, "Framed",
+     nullptr, 0, kFramedItems, std::size(kFramedItems)},
 };
 
 class ButtonControlTest : public DialogTest {
  protected:
-  void Start(const char* script) {
+  void Start(const char* script, WORD dialogId = kButtonDialog) {
     StartScripted(script);
     UseTemplates(kButtonTemplates, std::size(kButtonTemplates));
-    dialog = Modeless(kButtonDialog);
+    dialog = Modeless(dialogId);
     ASSERT_NE(dialog, 0);
   }
 
@@ -95,6 +109,17 @@ TEST_F(ButtonControlTest, AutomaticRadioButtonClearsTheOthersOfItsGroup) {
   EXPECT_EQ(Checked(kPlainRadio), 0u) << "a click on a plain radio button only tells";
   EXPECT_EQ(Checked(kRadioTwo), 1u);
   EXPECT_EQ(Clicked(), (std::vector<WORD>{kRadioTwo, kPlainRadio}));
+}
+
+// The group box answers WM_NCHITTEST with HTTRANSPARENT: a click inside it reaches the
+// control beneath, and a click on its empty inside changes nothing.
+TEST_F(ButtonControlTest, ClicksPassThroughAGroupBoxToTheControlsItFrames) {
+  Start("10 click 40 40\n20 click 170 60\n30 click 120 90\n", kFramedDialog);
+  RunUntil(dialog, 40);
+  EXPECT_EQ(Checked(kAutoCheck), 1u);
+  EXPECT_EQ(Checked(kRadioTwo), 1u);
+  EXPECT_EQ(Checked(kRadioOne), 0u);
+  EXPECT_EQ(Clicked(), (std::vector<WORD>{kAutoCheck, kRadioTwo}));
 }
 
 // A two-state button has no third state: any non-zero check is "checked", drawn as 1

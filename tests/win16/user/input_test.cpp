@@ -64,14 +64,18 @@ TEST_F(InputTest, MouseMessagesReachTheWindowUnderTheCursorInItsClientCoordinate
   Log().clear();
   Feed(Mouse(InputKind::MouseMove, 125, 135));
   Pump();
-  // The child's DefWindowProc asks its parent about the cursor first.
+  // The child is asked where the point lies (in screen coordinates), then its
+  // DefWindowProc asks its parent about the cursor first.
   std::vector<std::pair<HWND, UINT>> seen;
   for (const Recorded& r : Log()) seen.push_back({r.hwnd, r.message});
-  EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{
-                      {child, WM_SETCURSOR}, {top, WM_SETCURSOR}, {child, WM_MOUSEMOVE}}));
-  EXPECT_EQ(LOWORD(Log()[0].lParam), HTCLIENT);
-  EXPECT_EQ(HIWORD(Log()[0].lParam), WM_MOUSEMOVE);
-  EXPECT_EQ(Log()[2].lParam, MAKELONG(5, 5));
+  EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{child, WM_NCHITTEST},
+                                                      {child, WM_SETCURSOR},
+                                                      {top, WM_SETCURSOR},
+                                                      {child, WM_MOUSEMOVE}}));
+  EXPECT_EQ(Log()[0].lParam, MAKELONG(125, 135));
+  EXPECT_EQ(LOWORD(Log()[1].lParam), HTCLIENT);
+  EXPECT_EQ(HIWORD(Log()[1].lParam), WM_MOUSEMOVE);
+  EXPECT_EQ(Log()[3].lParam, MAKELONG(5, 5));
 
   // The capture window gets the mouse wherever it is, in its own coordinates.
   SetCapture(child);

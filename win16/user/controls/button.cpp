@@ -111,6 +111,10 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
       return kind.dialogCode;
+    case WM_NCHITTEST:
+      // A group box frames other controls: a click inside it belongs to what lies beneath.
+      if (!takesInput) return HTTRANSPARENT;
+      break;
     case WM_ERASEBKGND:
       return 1;  // painted whole in WM_PAINT; a group box leaves its inside alone
     case WM_PAINT:
