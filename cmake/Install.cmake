@@ -35,6 +35,9 @@ install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 DESTINATION ${CMAKE_INS
 # The documents a user of the package reads: share/doc/nightfog.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's pictures, where its links find them.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.gif")
 # The idle timer's autostart entry, not enabled for anyone: each user who wants it copies
 # it to ~/.config/autostart (see the README).
 install(FILES ${desktop_dir}/nightfog-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/nightfog)

@@ -9,6 +9,9 @@ constexpr char kWindowsSection[] = "windows";
 constexpr char kActiveKey[] = "ScreenSaveActive";
 constexpr char kTimeOutKey[] = "ScreenSaveTimeOut";
 constexpr short kDefaultTimeOutSeconds = 120;  // what Windows takes when the key is missing
+// As the idle timer reads it: a user who starts the timer wants a saver, and OK here must
+// not switch it off only because win.ini never said.
+constexpr short kDefaultActive = 1;
 constexpr UINT kSecondsPerMinute = 60;
 
 UINT InDelayRange(UINT minutes) {
@@ -28,7 +31,7 @@ BOOL WriteNumber(LPCSTR section, LPCSTR key, UINT value, LPCSTR file) {
 SaverSettings ReadSaverSettings() {
   UINT seconds = GetProfileInt(kWindowsSection, kTimeOutKey, kDefaultTimeOutSeconds);
   return SaverSettings{
-      GetProfileInt(kWindowsSection, kActiveKey, 0) != 0 ? TRUE : FALSE,
+      GetProfileInt(kWindowsSection, kActiveKey, kDefaultActive) != 0 ? TRUE : FALSE,
       InDelayRange(seconds / kSecondsPerMinute),
       GetPrivateProfileInt(desktopSaverSection, desktopPasswordSwitch, 0, desktopSaverFile) != 0 ? TRUE : FALSE,
   };

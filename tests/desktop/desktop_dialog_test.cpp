@@ -185,7 +185,8 @@ struct DelayCase {
 // DOWN moves from "(None)" to the saver and chooses it; ALT+D goes to Delay.
 TEST(DesktopDialog, OkWritesDelayAndSwitchesCancelWritesNothing) {
   const DelayCase kCases[] = {
-      {"saver chosen, seven minutes", "", "100 key DOWN\n200 key ALT+D\n300 type 7\n400 key RETURN\n", 0,
+      {"saver chosen, seven minutes", "[windows]\r\nScreenSaveActive=0\r\n",
+       "100 key DOWN\n200 key ALT+D\n300 type 7\n400 key RETURN\n", 0,
        "[windows]\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=420\r\n",
        "[ScreenSaver.Vesko]\r\nPWProtected=0\r\n"},
       {"what win.ini holds is shown and kept",
@@ -196,14 +197,14 @@ TEST(DesktopDialog, OkWritesDelayAndSwitchesCancelWritesNothing) {
        "[windows]\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=60\r\n", "100 key SPACE\n200 key RETURN\n", 0,
        "[windows]\r\nScreenSaveActive=0\r\nScreenSaveTimeOut=60\r\n",
        "[ScreenSaver.Vesko]\r\nPWProtected=0\r\n"},
-      {"no win.ini: two minutes, no saver", "", "100 key RETURN\n", 0,
-       "[windows]\r\nScreenSaveActive=0\r\nScreenSaveTimeOut=120\r\n",
+      {"no win.ini: two minutes, the saver on, as the idle timer reads it", "", "100 key RETURN\n", 0,
+       "[windows]\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=120\r\n",
        "[ScreenSaver.Vesko]\r\nPWProtected=0\r\n"},
       {"cancel", "", "100 key DOWN\n200 key ALT+D\n300 type 7\n400 key ALT+E\n500 key ESCAPE\n", 1,
        std::nullopt, std::nullopt},
       {"a delay of 0 is refused until it is corrected", "",
        "100 key ALT+D\n200 type 0\n300 key RETURN\n400 key RETURN\n500 type 12\n600 key RETURN\n", 0,
-       "[windows]\r\nScreenSaveActive=0\r\nScreenSaveTimeOut=720\r\n",
+       "[windows]\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=720\r\n",
        "[ScreenSaver.Vesko]\r\nPWProtected=0\r\n"},
       {"a refused delay, then cancel", "",
        "100 key ALT+D\n200 type 0\n300 key RETURN\n400 key RETURN\n500 key ESCAPE\n", 1,
