@@ -104,13 +104,12 @@ class WaylandDisplay final : public ScreenDisplay {
     if (windows_.empty()) CreateFullScreenWindows();
     lastScreen_ = &screen;
     for (const RECT& r : dirty) windows_.front()->Damage(r);
-    if (request_.showFrameRate) {
-      meter_.Frame();
-      meter_.Update(clock_.NowUs());
-    }
+    if (request_.showFrameRate) meter_.Update(clock_.NowUs());
     CommitAll();
     wl_display_flush(globals_->display);
   }
+
+  void FrameTicked() override { meter_.Frame(); }
 
   void SetCursorVisible(bool visible) override {
     cursorVisible_ = visible;

@@ -158,6 +158,8 @@ class X11Display final : public Display {
     return sent;
   }
 
+  void FrameTicked() override { meter_.Frame(); }
+
   void SetCursorVisible(bool visible) override {
     cursorVisible_ = visible;
     for (const auto& [xid, window] : registry_) {
@@ -370,7 +372,6 @@ class X11Display final : public Display {
 
   // Over every frame, in the bottom-left corner as hacks show it.
   void DrawFrameRate() {
-    meter_.Frame();
     meter_.Update(clock_.NowUs());
     const Surface& overlay = overlay_.Render(meter_.Text());
     XImage* image = XCreateImage(connection_->X(), connection_->TrueColour(), connection_->Depth(),
