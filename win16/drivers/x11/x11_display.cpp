@@ -54,7 +54,8 @@ class X11Display final : public Display {
   X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
       : options_(options),
         connection_(std::move(connection)),
-        text_(connection_->X()),
+        // A hack takes no text: its keys are the daemon's.
+        text_(connection_->X(), options.mode != DesktopRequest::Mode::Hack),
         translator_(text_),
         focus_(connection_->X()),
         grabs_(connection_->X()) {
