@@ -22,7 +22,7 @@
 #   NIGHTFOG_BENCH_ROUNDS    rounds, at least 5 (default 5)
 #   NIGHTFOG_BENCH_DISPLAY   the Xvfb's display number (default: a free one, from Xvfb)
 #
-# Takes about 2 sizes x rounds x 5 runs x seconds. Run by hand; needs Xvfb,
+# Takes about 2 sizes x rounds x 5 runs x (seconds + 1). Run by hand; needs Xvfb,
 # xscreensaver-data-extra and time (scripts/install-deps), and a build with bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,15 +124,19 @@ case_command() {
   esac
 }
 
-# One run of a case for the given seconds: prints "cpu_s xserver_cpu_s peak_kb".
+# One run of a case for the given seconds, after a second of start-up that is not
+# counted (every case's, so that a replay's reading of its trace or a program's loading
+# weighs on none): prints "cpu_s xserver_cpu_s peak_kb".
 measure() {
-  local x_before x_after pid cpu peak
-  x_before=$(cpu_ns "$xvfb_pid")
+  local x_before x_after pid cpu_before cpu peak
   # shellcheck disable=SC2046  # the command is words
   NIGHTFOG_WINDIR=$windir $(case_command "$1") >/dev/null 2>&1 &
   pid=$!
+  sleep 1
+  cpu_before=$(cpu_ns "$pid")
+  x_before=$(cpu_ns "$xvfb_pid")
   sleep "$seconds"
-  cpu=$(cpu_ns "$pid")
+  cpu=$(( $(cpu_ns "$pid") - cpu_before ))
   peak=$(peak_kb "$pid")
   x_after=$(cpu_ns "$xvfb_pid")
   kill -TERM "$pid"

@@ -1,5 +1,5 @@
 # cmake --install: the programs in bin (the saver, the scene tool, the Desktop dialog),
-# their display drivers in lib/nightfog, a link to the saver as the hack where a
+# their display drivers and the idle watcher in lib/nightfog, a link to the saver as the hack where a
 # screen-saver daemon of the XScreenSaver kind looks for hacks (libexec/xscreensaver)
 # with its settings description where that daemon's settings tool looks
 # (share/xscreensaver/config), the menu entry for desktop screen savers, the man pages,
@@ -19,6 +19,8 @@ get_property(display_drivers GLOBAL PROPERTY WIN16_DISPLAY_DRIVERS)
 if(display_drivers)
   install(TARGETS ${display_drivers} LIBRARY DESTINATION ${WIN16_DRIVER_DIR})
 endif()
+# The idle watcher that --idle becomes, beside them (it is found as they are).
+install(TARGETS win16-idle RUNTIME DESTINATION ${WIN16_DRIVER_DIR})
 
 set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})

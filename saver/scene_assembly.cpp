@@ -49,7 +49,8 @@ CCoordinates* NewNode() {
 
 // A ball of radius a * b: both factors are drawn only once its memory is there.
 CShape* NewComeOnBall() {
-  void* memory = ::operator new(sizeof(CShapeBall), std::nothrow);
+  // The class's own allocation, which its deletion gives back to.
+  void* memory = CShapeBall::operator new(sizeof(CShapeBall), std::nothrow);
   if (!memory) return nullptr;
   const int a = crt::rand() % kBallFactorModulus + 1;
   const int b = crt::rand() % kBallFactorModulus + 1;

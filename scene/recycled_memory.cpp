@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
+// Under the address sanitizer every block goes back to the heap, so that a use after
+// free and a leak are still found where they are made.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define KEEP_AWAY(block, size) ASAN_POISON_MEMORY_REGION(block, size)
-#define HAND_OUT(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+constexpr bool kRecycles = false;
 #else
-#define KEEP_AWAY(block, size) ((void)(block), (void)(size))
-#define HAND_OUT(block, size) ((void)(block), (void)(size))
+constexpr bool kRecycles = true;
 #endif
 
 namespace recycled_memory {
@@ -32,9 +31,8 @@ std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
 void* Take(std::size_t size) noexcept {
   const std::size_t sizeClass = ClassOf(size == 0 ? 1 : size);
-  if (sizeClass > kClasses) return std::malloc(size);
+  if (!kRecycles || sizeClass > kClasses) return std::malloc(size == 0 ? 1 : size);
   if (Kept* block = kept[sizeClass]) {
-    HAND_OUT(block, sizeClass * kStep);
     kept[sizeClass] = block->next;
     return block;
   }
@@ -45,15 +43,13 @@ void* Take(std::size_t size) noexcept {
 void Give(void* block, std::size_t size) noexcept {
   if (!block) return;
   const std::size_t sizeClass = ClassOf(size == 0 ? 1 : size);
-  if (sizeClass > kClasses) {
+  if (!kRecycles || sizeClass > kClasses) {
     std::free(block);
     return;
   }
   Kept* link = static_cast<Kept*>(block);
   link->next = kept[sizeClass];
   kept[sizeClass] = link;
-  // Unreadable while kept, so a use after free is still caught.
-  KEEP_AWAY(block, sizeClass * kStep);
 }
 
 }  // namespace recycled_memory

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,34 +29,39 @@ volatile std::sig_atomic_t stopping = 0;
 
 void Stop(int) { stopping = 1; }
 
+// The next number of a trace line, from *at on.
+short NextNumber(const char** at) {
+  char* end = nullptr;
+  const long value = std::strtol(*at, &end, 10);
+  *at = end;
+  return static_cast<short>(value);
+}
+
 std::vector<Frame> ReadTrace(const char* path) {
   std::vector<Frame> frames;
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string call;
-    words >> call;
-    if (call == "Rectangle") {
+    const char* at = line.c_str();
+    if (line.rfind("Rectangle", 0) == 0) {
       frames.emplace_back();
     } else if (frames.empty()) {
       continue;
-    } else if (call == "SetPixel") {
-      int x = 0, y = 0;
-      words >> x >> y;
-      frames.back().points.push_back(XPoint{static_cast<short>(x), static_cast<short>(y)});
-    } else if (call == "Polyline") {
-      int count = 0;
-      words >> count;
-      std::vector<XPoint> line_points(static_cast<size_t>(count));
-      for (XPoint& p : line_points) {
-        int x = 0, y = 0;
-        words >> x >> y;
-        p = XPoint{static_cast<short>(x), static_cast<short>(y)};
-      }
-      for (size_t i = 1; i < line_points.size(); ++i) {
-        frames.back().segments.push_back(XSegment{line_points[i - 1].x, line_points[i - 1].y,
-                                                  line_points[i].x, line_points[i].y});
+    } else if (line.rfind("SetPixel ", 0) == 0) {
+      at += 9;
+      const short x = NextNumber(&at);
+      const short y = NextNumber(&at);
+      frames.back().points.push_back(XPoint{x, y});
+    } else if (line.rfind("Polyline ", 0) == 0) {
+      at += 9;
+      const int count = NextNumber(&at);
+      short lastX = 0, lastY = 0;
+      for (int i = 0; i < count; ++i) {
+        const short x = NextNumber(&at);
+        const short y = NextNumber(&at);
+        if (i > 0) frames.back().segments.push_back(XSegment{lastX, lastY, x, y});
+        lastX = x;
+        lastY = y;
       }
     }
   }

@@ -6,6 +6,7 @@ pixel, the same control.ini.
 usage: web_node_test.py NATIVE_PROGRAM NODE WEB_MODULE.js
 """
 import pathlib
+import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -40,6 +41,15 @@ def main():
                 problems.append("control.ini differs")
             print(f"{case.name}: {'; '.join(problems) or 'same'}")
             failures += [f"{case.name}: {p}" for p in problems]
+    # What a page cannot have is refused when the command line is read, with the reason.
+    with web_runs.Sandbox() as box:
+        done = subprocess.run([node, module, "--idle"], capture_output=True, timeout=60,
+                              env=web_runs.private_environment(box.root))
+        said = done.stderr.decode(errors="replace")
+        ok = done.returncode == 2 and "--idle is not available in a web page" in said
+        print(f"--idle: {'refused' if ok else 'not refused'}")
+        if not ok:
+            failures.append(f"--idle: status {done.returncode}, said {said.strip()[:300]!r}")
     for failure in failures:
         print("FAIL " + failure, file=sys.stderr)
     return 1 if failures else 0

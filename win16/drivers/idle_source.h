@@ -1,7 +1,6 @@
-// How long the desktop has been without input, as the display server tells it: the
-// second service a display driver module may offer beside its display. The launcher's
-// idle watcher asks the module of the desktop it runs on for its source; the module
-// exports one more C function, named by kIdleSourceEntry, of type IdleSourceEntry.
+// How long the desktop has been without input, as the display server tells it. Each
+// desktop driver's folder has its source; the idle watcher (win16-idle) links them
+// straight, without the driver modules and their display code.
 //
 // A source is event-driven: the watcher waits until EventDescriptor() is readable
 // (with poll) and then calls Dispatch(), which reads what the server sent.
@@ -27,22 +26,4 @@ class IdleSource {
   virtual bool Dispatch(Event* event, std::string* error) = 0;
 };
 
-constexpr int kIdleSourceVersion = 2;
-constexpr const char* kIdleSourceEntry = "Win16IdleSource";
-// The source of the desktop named by displayName (an X display; null or empty: the
-// environment's), or null with the reason in *error when the desktop offers no idle time.
-using IdleSourceEntry = IdleSource* (*)(int version, const char* displayName, std::string* error);
-
 }  // namespace win16
-
-// Defines the module's idle source entry: makeSource(const char*, std::string*) returns
-// a new source or null.
-#define WIN16_IDLE_SOURCE_ENTRY(makeSource)                                            \
-  extern "C" __attribute__((visibility("default"))) win16::IdleSource*                \
-  Win16IdleSource(int version, const char* displayName, std::string* error) {         \
-    if (version != win16::kIdleSourceVersion) {                                       \
-      *error = "the display driver was built for another version of the idle source"; \
-      return nullptr;                                                                 \
-    }                                                                                 \
-    return makeSource(displayName, error);                                            \
-  }

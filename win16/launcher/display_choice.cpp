@@ -7,7 +7,7 @@
 #include "win16/display/headless/screen_memory.h"
 #include "win16/launcher/desktop_launch.h"
 #ifdef __EMSCRIPTEN__
-#include "win16/display/canvas/canvas_display.h"
+#include "win16/drivers/canvas/canvas_display.h"
 #endif
 
 namespace win16::launcher {
@@ -57,7 +57,7 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
     std::optional<std::pair<int16_t, int16_t>> size;
     if (options.sizeGiven) size = std::make_pair(options.width, options.height);
     display = std::make_unique<ComposingDisplay>(std::make_unique<CanvasDisplay>(size));
-    (void)headlessHint;
+    (void)headlessHint, (void)program;
 #else
     display = OpenDesktopDisplay(options.desktop, RunMode(options, program),
                                  OwnedByTheActiveWindow(options, program), headlessHint, error);

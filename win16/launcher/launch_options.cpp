@@ -8,7 +8,7 @@
 
 #include "win16/crt/whole_number.h"
 #include "win16/launcher/option_table.h"
-#include "win16/launcher/idle/idle_watcher.h"
+#include "win16/launcher/idle_launch.h"
 #include "win16/launcher/option_values.h"
 #include "win16/launcher/setting_flags.h"
 
@@ -43,6 +43,13 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   o.sizeGiven = true;
   return true;
 }
+
+// In a web page the canvas is sized too: there --size holds without --headless.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSizeOnlyHeadless = false;
+#else
+constexpr bool kSizeOnlyHeadless = true;
+#endif
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;
@@ -135,7 +142,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"size", "WxH",
        "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
        "a pixel)",
-       TakeSize, true},
+       TakeSize, kSizeOnlyHeadless},
       {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)",

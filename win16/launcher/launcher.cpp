@@ -13,7 +13,7 @@
 #include "win16/kernel/exit_status.h"
 #include "win16/kernel/output_file.h"
 #include "win16/launcher/display_choice.h"
-#include "win16/launcher/idle/idle_watcher.h"
+#include "win16/launcher/idle_launch.h"
 #include "win16/launcher/instance_scope.h"
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/run_outputs.h"
@@ -80,8 +80,10 @@ int Launch(int argc, char** argv, const Win16Module& module) {
     return 0;
   }
   if (!options.windowsDirectory.empty()) win16::SetWindowsDirectory(options.windowsDirectory);
+  // The module names the Windows directory; the watcher, a process of its own, needs
+  // nothing else of the program.
   HINSTANCE instance = win16::RegisterLoadedModule(module);
-  if (options.idle) return win16::launcher::RunIdleWatcher(options, program);
+  if (options.idle) return win16::launcher::StartIdleWatcher(options, program);
   win16::SetStartedProgramOptions(
       win16::launcher::StartedProgramOptions(options, win16::GetWindowsDirectoryPath()));
   if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);

@@ -1,7 +1,6 @@
 // The module win16-x11.drv: the desktop display straight through Xlib.
 #include "win16/drivers/display_driver.h"
 #include "win16/drivers/x11/x11_display.h"
-#include "win16/drivers/x11/x11_idle_source.h"
 
 namespace win16 {
 namespace {
@@ -13,12 +12,7 @@ class X11Driver final : public DisplayDriver {
   }
 };
 
-IdleSource* NewX11IdleSource(const char* displayName, std::string* error) {
-  return OpenX11IdleSource(displayName, error).release();
-}
-
 }  // namespace
 }  // namespace win16
 
 WIN16_DISPLAY_DRIVER_ENTRY(win16::X11Driver)
-WIN16_IDLE_SOURCE_ENTRY(win16::NewX11IdleSource)

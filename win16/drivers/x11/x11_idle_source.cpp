@@ -1,34 +1,41 @@
 #include "win16/drivers/x11/x11_idle_source.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/sync.h>
+#include <xcb/sync.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace win16 {
 namespace {
 
 constexpr const char* kIdleCounterName = "IDLETIME";
+// The SYNC version whose alarms this asks for.
+constexpr uint8_t kSyncMajor = 3;
+constexpr uint8_t kSyncMinor = 1;
+// xcb tags events the server sent because of a SendEvent; the type is the rest.
+constexpr uint8_t kSentEventBit = 0x80;
 
-XSyncValue ValueOf(int64_t number) {
-  XSyncValue value;
-  XSyncIntsToValue(&value, static_cast<unsigned int>(number & 0xFFFFFFFF),
-                   static_cast<int>(number >> 32));
-  return value;
+xcb_sync_int64_t ValueOf(int64_t number) {
+  return {static_cast<int32_t>(number >> 32), static_cast<uint32_t>(number & 0xFFFFFFFF)};
 }
 
+int64_t NumberOf(xcb_sync_int64_t value) {
+  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(value.hi)) << 32) | value.lo);
+}
+
+// Talks to the server through xcb alone: the watcher holds no Xlib while it waits.
 class X11IdleSource final : public IdleSource {
  public:
-  X11IdleSource(::Display* display, XSyncCounter counter, int syncEventBase)
-      : display_(display),
-        counter_(counter), syncEventBase_(syncEventBase) {}
+  X11IdleSource(xcb_connection_t* connection, xcb_sync_counter_t counter, uint8_t syncEventBase)
+      : connection_(connection), counter_(counter), syncEventBase_(syncEventBase) {}
 
   ~X11IdleSource() override {
-    if (alarm_ != None) XSyncDestroyAlarm(display_, alarm_);
-    XCloseDisplay(display_);
+    if (alarm_ != XCB_NONE) xcb_sync_destroy_alarm(connection_, alarm_);
+    xcb_disconnect(connection_);
   }
 
-  int EventDescriptor() const override { return ConnectionNumber(display_); }
+  int EventDescriptor() const override { return xcb_get_file_descriptor(connection_); }
 
   bool Watch(uint32_t timeoutMs, std::string*) override {
     timeoutMs_ = timeoutMs;
@@ -37,90 +44,129 @@ class X11IdleSource final : public IdleSource {
     return true;
   }
 
-  // A broken connection ends in Xlib's I/O error handler, which ends the process.
-  bool Dispatch(Event* event, std::string*) override {
+  bool Dispatch(Event* event, std::string* error) override {
     *event = Event::Nothing;
-    while (XPending(display_) > 0) {
-      XEvent received;
-      XNextEvent(display_, &received);
-      if (received.type != syncEventBase_ + XSyncAlarmNotify) continue;
-      auto* notice = reinterpret_cast<XSyncAlarmNotifyEvent*>(&received);
-      if (notice->alarm != alarm_ || notice->state == XSyncAlarmDestroyed) continue;
-      // A notice sent for the test the alarm had before the last Watch may still come:
-      // the counter's value tells whether it is the one waited for.
-      bool reached = XSyncValueGreaterOrEqual(notice->counter_value, ValueOf(timeoutMs_));
-      if (reached != waitingForIdle_) continue;
-      *event = waitingForIdle_ ? Event::Idle : Event::Active;
-      waitingForIdle_ = !waitingForIdle_;
-      SetAlarm();
+    while (xcb_generic_event_t* received = xcb_poll_for_event(connection_)) {
+      bool notice = (received->response_type & ~kSentEventBit) == syncEventBase_ + XCB_SYNC_ALARM_NOTIFY;
+      if (notice) Take(*reinterpret_cast<xcb_sync_alarm_notify_event_t*>(received), event);
+      std::free(received);
+    }
+    if (xcb_connection_has_error(connection_)) {
+      *error = "the connection to the X server was lost";
+      return false;
     }
     return true;
   }
 
  private:
-  // A comparison (not a transition) fires at once when it already holds, so a watch
-  // set on a desktop that is already idle reports it.
-  void SetAlarm() {
-    XSyncAlarmAttributes attributes{};
-    attributes.trigger.counter = counter_;
-    attributes.trigger.value_type = XSyncAbsolute;
-    if (waitingForIdle_) {
-      attributes.trigger.wait_value = ValueOf(timeoutMs_);
-      attributes.trigger.test_type = XSyncPositiveComparison;
-    } else {
-      attributes.trigger.wait_value = ValueOf(timeoutMs_ > 0 ? timeoutMs_ - 1 : 0);
-      attributes.trigger.test_type = XSyncNegativeComparison;
-    }
-    attributes.delta = ValueOf(0);
-    attributes.events = True;
-    unsigned long mask = XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType |
-                         XSyncCADelta | XSyncCAEvents;
-    if (alarm_ == None) {
-      alarm_ = XSyncCreateAlarm(display_, mask, &attributes);
-    } else {
-      XSyncChangeAlarm(display_, alarm_, mask, &attributes);
-    }
-    XFlush(display_);
+  void Take(const xcb_sync_alarm_notify_event_t& notice, Event* event) {
+    if (notice.alarm != alarm_ || notice.state == XCB_SYNC_ALARMSTATE_DESTROYED) return;
+    // A notice sent for the test the alarm had before the last Watch may still come:
+    // the counter's value tells whether it is the one waited for.
+    bool reached = NumberOf(notice.counter_value) >= static_cast<int64_t>(timeoutMs_);
+    if (reached != waitingForIdle_) return;
+    *event = waitingForIdle_ ? Event::Idle : Event::Active;
+    waitingForIdle_ = !waitingForIdle_;
+    SetAlarm();
   }
 
-  ::Display* display_;
-  XSyncCounter counter_;
-  int syncEventBase_;
-  XSyncAlarm alarm_ = None;
+  // A comparison (not a transition) fires at once when it already holds, so a watch
+  // set on a desktop that is already idle reports it. (xcb has one value list type
+  // for creating and one for changing an alarm, alike.)
+  template <typename ValueList>
+  ValueList AlarmValues() const {
+    ValueList values{};
+    values.counter = counter_;
+    values.valueType = XCB_SYNC_VALUETYPE_ABSOLUTE;
+    if (waitingForIdle_) {
+      values.value = ValueOf(timeoutMs_);
+      values.testType = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+    } else {
+      values.value = ValueOf(timeoutMs_ > 0 ? timeoutMs_ - 1 : 0);
+      values.testType = XCB_SYNC_TESTTYPE_NEGATIVE_COMPARISON;
+    }
+    values.delta = ValueOf(0);
+    values.events = 1;
+    return values;
+  }
+
+  void SetAlarm() {
+    uint32_t mask = XCB_SYNC_CA_COUNTER | XCB_SYNC_CA_VALUE_TYPE | XCB_SYNC_CA_VALUE | XCB_SYNC_CA_TEST_TYPE |
+                    XCB_SYNC_CA_DELTA | XCB_SYNC_CA_EVENTS;
+    if (alarm_ == XCB_NONE) {
+      alarm_ = xcb_generate_id(connection_);
+      auto values = AlarmValues<xcb_sync_create_alarm_value_list_t>();
+      xcb_sync_create_alarm_aux(connection_, alarm_, mask, &values);
+    } else {
+      auto values = AlarmValues<xcb_sync_change_alarm_value_list_t>();
+      xcb_sync_change_alarm_aux(connection_, alarm_, mask, &values);
+    }
+    xcb_flush(connection_);
+  }
+
+  xcb_connection_t* connection_;
+  xcb_sync_counter_t counter_;
+  uint8_t syncEventBase_;
+  xcb_sync_alarm_t alarm_ = XCB_NONE;
   uint32_t timeoutMs_ = 0;
   bool waitingForIdle_ = true;
 };
+
+// The IDLETIME system counter; XCB_NONE when the server has none. The list is read by
+// hand: each entry is a counter, its resolution (8 bytes), the name's length (2), the
+// name and padding to 4 bytes, which xcb's own iterator misplaces by the padding its
+// struct has after the length.
+xcb_sync_counter_t IdleCounter(xcb_connection_t* connection) {
+  constexpr size_t kEntryHead = 4 + 8 + 2;
+  xcb_sync_counter_t idle = XCB_NONE;
+  xcb_sync_list_system_counters_reply_t* list =
+      xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr);
+  if (list == nullptr) return idle;
+  const auto* at = reinterpret_cast<const uint8_t*>(list + 1);
+  const uint8_t* end = reinterpret_cast<const uint8_t*>(list) + sizeof *list + size_t{list->length} * 4;
+  for (uint32_t i = 0; i < list->counters_len && end - at >= static_cast<ptrdiff_t>(kEntryHead); ++i) {
+    xcb_sync_counter_t counter = 0;
+    uint16_t length = 0;
+    std::memcpy(&counter, at, sizeof counter);
+    std::memcpy(&length, at + 12, sizeof length);
+    if (end - at < static_cast<ptrdiff_t>(kEntryHead + length)) break;
+    const char* name = reinterpret_cast<const char*>(at + kEntryHead);
+    if (length == std::strlen(kIdleCounterName) && std::memcmp(name, kIdleCounterName, length) == 0) idle = counter;
+    at += (kEntryHead + length + 3) / 4 * 4;
+  }
+  std::free(list);
+  return idle;
+}
 
 }  // namespace
 
 std::unique_ptr<IdleSource> OpenX11IdleSource(const char* displayName, std::string* error) {
   if (displayName != nullptr && *displayName == '\0') displayName = nullptr;
-  ::Display* display = XOpenDisplay(displayName);
-  if (display == nullptr) {
-    const char* name = XDisplayName(displayName);
+  xcb_connection_t* connection = xcb_connect(displayName, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    const char* name = displayName != nullptr ? displayName : std::getenv("DISPLAY");
     *error = std::string("cannot open the X display ") + (name && *name ? name : "(no $DISPLAY)");
     return nullptr;
   }
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XSyncQueryExtension(display, &eventBase, &errorBase) ||
-      !XSyncInitialize(display, &major, &minor)) {
-    XCloseDisplay(display);
+  const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection, &xcb_sync_id);
+  xcb_sync_initialize_reply_t* version = nullptr;
+  if (sync != nullptr && sync->present) {
+    version = xcb_sync_initialize_reply(connection, xcb_sync_initialize(connection, kSyncMajor, kSyncMinor), nullptr);
+  }
+  if (version == nullptr) {
+    xcb_disconnect(connection);
     *error = "the X server has no SYNC extension, so its idle time cannot be watched";
     return nullptr;
   }
-  int count = 0;
-  XSyncSystemCounter* counters = XSyncListSystemCounters(display, &count);
-  XSyncCounter idle = None;
-  for (int i = 0; i < count; ++i) {
-    if (std::strcmp(counters[i].name, kIdleCounterName) == 0) idle = counters[i].counter;
-  }
-  if (counters != nullptr) XSyncFreeSystemCounterList(counters);
-  if (idle == None) {
-    XCloseDisplay(display);
+  std::free(version);
+  xcb_sync_counter_t idle = IdleCounter(connection);
+  if (idle == XCB_NONE) {
+    xcb_disconnect(connection);
     *error = "the X server has no IDLETIME counter, so its idle time cannot be watched";
     return nullptr;
   }
-  return std::make_unique<X11IdleSource>(display, idle, eventBase);
+  return std::make_unique<X11IdleSource>(connection, idle, sync->first_event);
 }
 
 }  // namespace win16

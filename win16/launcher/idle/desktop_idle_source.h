@@ -1,5 +1,6 @@
-// The idle source of the desktop the run is on: the display driver module's (X11's
-// SYNC counter, a Wayland compositor's idle protocol).
+// The idle source of the desktop the watcher is on: X11's SYNC counter, a Wayland
+// compositor's idle protocol, or GNOME's idle monitor on the session bus. The display
+// drivers' idle code is linked into the watcher itself, so that it loads no display.
 #pragma once
 
 #include <memory>
@@ -9,9 +10,8 @@
 
 namespace win16::launcher {
 
-struct DesktopOptions;
-
-// Null with the reason when there is no desktop or it offers no idle time.
-std::unique_ptr<IdleSource> OpenDesktopIdleSource(const DesktopOptions& desktop, std::string* error);
+// xDisplay: the X display named on the command line (it wins over $WAYLAND_DISPLAY),
+// or empty. Null with the reason when there is no desktop or it offers no idle time.
+std::unique_ptr<IdleSource> OpenDesktopIdleSource(const std::string& xDisplay, std::string* error);
 
 }  // namespace win16::launcher

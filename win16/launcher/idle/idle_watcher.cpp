@@ -19,7 +19,6 @@
 #include "win16/launcher/idle/idle_settings.h"
 #include "win16/launcher/idle/saver_process.h"
 #include "win16/launcher/idle/screensaver_service.h"
-#include "win16/launcher/launch_options.h"
 
 namespace win16::launcher {
 namespace {
@@ -68,20 +67,12 @@ class WatcherSignals {
   int fd_ = -1;
 };
 
-std::vector<std::string> SaverArguments(const LaunchOptions& options, const Win16LaunchDescription& program) {
-  std::vector<std::string> arguments = {program_invocation_name, "--windir", GetWindowsDirectoryPath()};
-  if (!options.desktop.xDisplay.empty()) {
-    arguments.insert(arguments.end(), {"--display", options.desktop.xDisplay});
-  }
-  arguments.push_back(program.runCommands[0]);
-  return arguments;
-}
-
 class IdleWatcher {
  public:
   IdleWatcher(std::unique_ptr<IdleSource> source, std::unique_ptr<ScreenSaverService> service,
-              std::vector<std::string> saverArguments)
-      : source_(std::move(source)), service_(std::move(service)), saver_(std::move(saverArguments)) {}
+              const WatcherRequest& request)
+      : source_(std::move(source)), service_(std::move(service)),
+        saver_(request.saverProgram, request.saverArguments) {}
 
   int Run(ProfileWatch& profile) {
     settings_ = ReadIdleSettings();
@@ -183,18 +174,9 @@ class IdleWatcher {
 
 }  // namespace
 
-bool TakeIdle(LaunchOptions& o, const std::string&, std::string*) {
-  o.idle = true;
-  return true;
-}
-
-int RunIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program) {
-  if (program == nullptr || program->runCommandCount == 0) {
-    Complain("this program has no saver for the idle timer to run");
-    return kUsageStatus;
-  }
+int RunIdleWatcher(const WatcherRequest& request) {
   std::string error;
-  std::unique_ptr<IdleSource> source = OpenDesktopIdleSource(options.desktop, &error);
+  std::unique_ptr<IdleSource> source = OpenDesktopIdleSource(request.xDisplay, &error);
   if (!source) {
     Complain(error);
     return kUsageStatus;
@@ -207,7 +189,7 @@ int RunIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* p
   std::string note;
   std::unique_ptr<ScreenSaverService> service = ScreenSaverService::Open(&note);
   if (!service) Complain(note);
-  IdleWatcher watcher(std::move(source), std::move(service), SaverArguments(options, *program));
+  IdleWatcher watcher(std::move(source), std::move(service), request);
   return watcher.Run(profile);
 }
 

@@ -1,9 +1,7 @@
 #include "win16/launcher/idle/mutter_idle_source.h"
 
-#include <poll.h>
-#include <systemd/sd-bus.h>
-
-#include <cstring>
+#include "win16/launcher/idle/bus_message.h"
+#include "win16/launcher/idle/session_bus.h"
 
 namespace win16::launcher {
 namespace {
@@ -11,38 +9,48 @@ namespace {
 constexpr char kName[] = "org.gnome.Mutter.IdleMonitor";
 constexpr char kPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr char kInterface[] = "org.gnome.Mutter.IdleMonitor";
+constexpr char kWatchFiredRule[] =
+    "type='signal',sender='org.gnome.Mutter.IdleMonitor',path='/org/gnome/Mutter/IdleMonitor/Core',"
+    "interface='org.gnome.Mutter.IdleMonitor',member='WatchFired'";
 constexpr uint32_t kNoWatch = 0;
 
 class MutterIdleSource final : public IdleSource {
  public:
-  explicit MutterIdleSource(sd_bus* bus) : bus_(bus) {}
+  explicit MutterIdleSource(std::unique_ptr<SessionBus> bus) : bus_(std::move(bus)) {}
   ~MutterIdleSource() override {
     RemoveWatch(&idleWatch_);
     RemoveWatch(&activeWatch_);
-    sd_bus_flush_close_unref(bus_);
   }
 
   bool Subscribe(std::string* error) {
-    if (sd_bus_match_signal(bus_, nullptr, kName, kPath, kInterface, "WatchFired", OnWatchFired, this) < 0) {
+    BusMessage match = SessionBus::MethodCall(SessionBus::kDaemon, SessionBus::kDaemonPath, SessionBus::kDaemon,
+                                              "AddMatch", "s");
+    BusWriter rule;
+    rule.String(kWatchFiredRule);
+    match.body = rule.Bytes();
+    BusMessage reply;
+    if (!bus_->Call(match, &reply)) {
       *error = "cannot listen to GNOME's idle monitor";
       return false;
     }
     // Whether anyone serves it: the idle time it answers.
     uint64_t idleMs = 0;
-    if (!CallForNumber("GetIdletime", "t", &idleMs)) {
+    if (!Call("GetIdletime", "", "t", &idleMs)) {
       *error = "GNOME's idle monitor (org.gnome.Mutter.IdleMonitor) does not answer";
       return false;
     }
     return true;
   }
 
-  int EventDescriptor() const override { return sd_bus_get_fd(bus_); }
+  int EventDescriptor() const override { return bus_->Descriptor(); }
 
   bool Watch(uint32_t timeoutMs, std::string* error) override {
     RemoveWatch(&idleWatch_);
     RemoveWatch(&activeWatch_);
+    BusWriter timeout;
+    timeout.Uint64(timeoutMs);
     uint32_t id = kNoWatch;
-    if (!CallForNumber("AddIdleWatch", "u", &id, "t", static_cast<uint64_t>(timeoutMs))) {
+    if (!Call("AddIdleWatch", "t", "u", &id, timeout.Bytes())) {
       *error = "GNOME's idle monitor refused a watch";
       return false;
     }
@@ -51,69 +59,73 @@ class MutterIdleSource final : public IdleSource {
   }
 
   bool Dispatch(Event* event, std::string* error) override {
-    event_ = Event::Nothing;
-    for (;;) {
-      int done = sd_bus_process(bus_, nullptr);
-      if (done < 0) {
-        *error = "the session bus, and with it GNOME's idle monitor, went away";
-        return false;
+    *event = Event::Nothing;
+    BusMessage message;
+    bool lost = false;
+    while (bus_->Next(&message, &lost)) {
+      uint32_t id = kNoWatch;
+      if (message.type != BusMessageType::Signal || message.path != kPath || message.interface != kInterface ||
+          message.member != "WatchFired" || message.signature != "u" || !BusReader(message).Uint32(&id) ||
+          id == kNoWatch) {
+        continue;
       }
-      if (done == 0) break;
+      if (id == idleWatch_) {
+        *event = Event::Idle;
+        // A one-shot watch for the input that ends the idle time.
+        uint32_t active = kNoWatch;
+        if (Call("AddUserActiveWatch", "", "u", &active)) activeWatch_ = active;
+      } else if (id == activeWatch_) {
+        activeWatch_ = kNoWatch;
+        *event = Event::Active;
+      }
     }
-    *event = event_;
-    return true;
+    if (lost) *error = "the session bus, and with it GNOME's idle monitor, went away";
+    return !lost;
   }
 
  private:
-  static int OnWatchFired(sd_bus_message* signal, void* data, sd_bus_error*) {
-    auto* self = static_cast<MutterIdleSource*>(data);
-    uint32_t id = kNoWatch;
-    if (sd_bus_message_read(signal, "u", &id) < 0 || id == kNoWatch) return 0;
-    if (id == self->idleWatch_) {
-      self->event_ = Event::Idle;
-      // A one-shot watch for the input that ends the idle time.
-      uint32_t active = kNoWatch;
-      if (self->CallForNumber("AddUserActiveWatch", "u", &active)) self->activeWatch_ = active;
-    } else if (id == self->activeWatch_) {
-      self->activeWatch_ = kNoWatch;
-      self->event_ = Event::Active;
+  // A method of the monitor that answers one number (u or t).
+  template <typename Number>
+  bool Call(const char* method, const char* signature, const char* replyType, Number* number,
+            const std::string& body = "") {
+    BusMessage call = SessionBus::MethodCall(kName, kPath, kInterface, method, signature);
+    call.body = body;
+    BusMessage reply;
+    if (!bus_->Call(call, &reply) || reply.signature != replyType) return false;
+    BusReader read(reply);
+    if constexpr (sizeof(Number) == sizeof(uint64_t)) {
+      return read.Uint64(number);
+    } else {
+      return read.Uint32(number);
     }
-    return 0;
-  }
-
-  template <typename Number, typename... Args>
-  bool CallForNumber(const char* method, const char* replyType, Number* number, const char* types = "",
-                     Args... args) {
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    bool done = sd_bus_call_method(bus_, kName, kPath, kInterface, method, &error, &reply, types, args...) >= 0 &&
-                sd_bus_message_read(reply, replyType, number) >= 0;
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
-    return done;
   }
 
   void RemoveWatch(uint32_t* id) {
     if (*id == kNoWatch) return;
-    sd_bus_call_method(bus_, kName, kPath, kInterface, "RemoveWatch", nullptr, nullptr, "u", *id);
+    BusMessage call = SessionBus::MethodCall(kName, kPath, kInterface, "RemoveWatch", "u");
+    BusWriter watch;
+    watch.Uint32(*id);
+    call.body = watch.Bytes();
+    call.flags = kBusNoReplyExpected;
+    bus_->Send(std::move(call));
     *id = kNoWatch;
   }
 
-  sd_bus* bus_;
+  std::unique_ptr<SessionBus> bus_;
   uint32_t idleWatch_ = kNoWatch;
   uint32_t activeWatch_ = kNoWatch;
-  Event event_ = Event::Nothing;
 };
 
 }  // namespace
 
 std::unique_ptr<IdleSource> OpenMutterIdleSource(std::string* error) {
-  sd_bus* bus = nullptr;
-  if (sd_bus_open_user(&bus) < 0) {
+  std::string why;
+  std::unique_ptr<SessionBus> bus = SessionBus::Open(&why);
+  if (!bus) {
     *error = "no session bus, so no GNOME idle monitor either";
     return nullptr;
   }
-  auto source = std::make_unique<MutterIdleSource>(bus);
+  auto source = std::make_unique<MutterIdleSource>(std::move(bus));
   if (!source->Subscribe(error)) return nullptr;
   return source;
 }

@@ -11,7 +11,6 @@
 namespace win16::launcher {
 namespace {
 
-constexpr char kSelf[] = "/proc/self/exe";
 constexpr int kFirstBackOffSeconds = 1;
 constexpr int kLongestBackOffSeconds = 60;
 constexpr auto kStopLimit = std::chrono::seconds(5);
@@ -38,7 +37,7 @@ bool SaverProcess::Start(std::string* error) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execv(kSelf, argv.data());
+    execv(program_.c_str(), argv.data());
     _exit(127);
   }
   pid_ = pid;

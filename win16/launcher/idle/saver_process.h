@@ -1,4 +1,4 @@
-// The saver the idle watcher runs: this very program (/proc/self/exe) with its run
+// The saver the idle watcher runs: the program that started the watcher, with its run
 // command, the same Windows directory and display, as a child process. A saver that
 // ends abnormally holds the next one back, longer each time it does so again, so that
 // one that cannot run does not spin.
@@ -16,7 +16,9 @@ class SaverProcess {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit SaverProcess(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
+  // program: the executable's path; arguments: its whole argv, argv[0] first.
+  SaverProcess(std::string program, std::vector<std::string> arguments)
+      : program_(std::move(program)), arguments_(std::move(arguments)) {}
 
   bool Running() const { return pid_ > 0; }
   // When the next saver may start (now, unless the last ones ended abnormally).
@@ -29,6 +31,7 @@ class SaverProcess {
   void Stop();
 
  private:
+  std::string program_;
   std::vector<std::string> arguments_;
   pid_t pid_ = -1;
   int failures_ = 0;  // abnormal ends in a row

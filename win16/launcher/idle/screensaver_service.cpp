@@ -1,12 +1,12 @@
 #include "win16/launcher/idle/screensaver_service.h"
 
 #include <poll.h>
-#include <systemd/sd-bus.h>
-#include <time.h>
 
-#include <cerrno>
 #include <cstring>
 #include <iterator>
+
+#include "win16/launcher/idle/bus_message.h"
+#include "win16/launcher/idle/session_bus.h"
 
 namespace win16::launcher {
 namespace {
@@ -15,120 +15,186 @@ constexpr char kName[] = "org.freedesktop.ScreenSaver";
 constexpr char kInterface[] = "org.freedesktop.ScreenSaver";
 // Callers use either path: the first is the interface's own, the second the older one.
 constexpr const char* kPaths[] = {"/org/freedesktop/ScreenSaver", "/ScreenSaver"};
+constexpr char kIntrospectable[] = "org.freedesktop.DBus.Introspectable";
+constexpr char kPeer[] = "org.freedesktop.DBus.Peer";
+constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
+constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
+constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+// RequestName: fail rather than queue behind another owner; its answers.
+constexpr uint32_t kDoNotQueue = 4;
+constexpr uint32_t kPrimaryOwner = 1;
+constexpr uint32_t kAlreadyOwner = 4;
+constexpr uint32_t kExists = 3;
+// Only the daemon's own signal about names, so that a caller cannot fake another's leaving.
+constexpr char kNameOwnerChangedRule[] =
+    "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+    "interface='org.freedesktop.DBus',member='NameOwnerChanged'";
 
-uint64_t NowMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+constexpr char kIntrospection[] =
+    "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+    " \"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n"
+    "<node>\n"
+    " <interface name=\"org.freedesktop.DBus.Peer\">\n"
+    "  <method name=\"Ping\"/>\n"
+    " </interface>\n"
+    " <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
+    "  <method name=\"Introspect\">\n"
+    "   <arg name=\"data\" type=\"s\" direction=\"out\"/>\n"
+    "  </method>\n"
+    " </interface>\n"
+    " <interface name=\"org.freedesktop.ScreenSaver\">\n"
+    "  <method name=\"Inhibit\">\n"
+    "   <arg type=\"s\" name=\"application_name\" direction=\"in\"/>\n"
+    "   <arg type=\"s\" name=\"reason_for_inhibit\" direction=\"in\"/>\n"
+    "   <arg type=\"u\" name=\"cookie\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "  <method name=\"UnInhibit\">\n"
+    "   <arg type=\"u\" name=\"cookie\" direction=\"in\"/>\n"
+    "  </method>\n"
+    "  <method name=\"GetActive\">\n"
+    "   <arg type=\"b\" name=\"active\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "  <signal name=\"ActiveChanged\">\n"
+    "   <arg type=\"b\" name=\"active\"/>\n"
+    "  </signal>\n"
+    " </interface>\n"
+    "</node>\n";
+
+bool OurPath(const std::string& path) {
+  for (const char* ours : kPaths) {
+    if (path == ours) return true;
+  }
+  return false;
 }
 
-std::string SenderOf(sd_bus_message* message) {
-  const char* sender = sd_bus_message_get_sender(message);
-  return sender != nullptr ? sender : "";
+bool Is(const BusMessage& call, const char* interface, const char* member) {
+  return (call.interface.empty() || call.interface == interface) && call.member == member;
 }
 
-int OnInhibit(sd_bus_message* call, void* self, sd_bus_error*) {
-  const char* application = nullptr;
-  const char* reason = nullptr;
-  int failed = sd_bus_message_read(call, "ss", &application, &reason);
-  if (failed < 0) return failed;
-  uint32_t cookie = static_cast<ScreenSaverService*>(self)->AddInhibitor(SenderOf(call), application, reason);
-  return sd_bus_reply_method_return(call, "u", cookie);
+bool RequestName(SessionBus& bus, std::string* note) {
+  BusMessage call = SessionBus::MethodCall(SessionBus::kDaemon, SessionBus::kDaemonPath, SessionBus::kDaemon,
+                                           "RequestName", "su");
+  BusWriter body;
+  body.String(kName).Uint32(kDoNotQueue);
+  call.body = body.Bytes();
+  BusMessage reply;
+  uint32_t answer = 0;
+  bool answered = bus.Call(call, &reply) && reply.signature == "u" && BusReader(reply).Uint32(&answer);
+  if (answered && (answer == kPrimaryOwner || answer == kAlreadyOwner)) return true;
+  *note = answered && answer == kExists
+              ? std::string("another program owns ") + kName +
+                    " on the session bus: programs that hold the screen saver off tell it, not this one"
+              : std::string("cannot own ") + kName + ": " + (reply.errorName.empty() ? "no answer" : reply.errorName);
+  return false;
 }
 
-// An unknown cookie is no error: callers give theirs up again after the service restarted.
-int OnUnInhibit(sd_bus_message* call, void* self, sd_bus_error*) {
-  uint32_t cookie = 0;
-  int failed = sd_bus_message_read(call, "u", &cookie);
-  if (failed < 0) return failed;
-  static_cast<ScreenSaverService*>(self)->RemoveInhibitor(cookie, SenderOf(call));
-  return sd_bus_reply_method_return(call, "");
-}
-
-int OnGetActive(sd_bus_message* call, void* self, sd_bus_error*) {
-  return sd_bus_reply_method_return(call, "b", static_cast<int>(static_cast<ScreenSaverService*>(self)->Active()));
-}
-
-// A name with no new owner: a caller that left the bus, and its cookies with it.
-int OnNameOwnerChanged(sd_bus_message* signal, void* self, sd_bus_error*) {
-  const char* name = nullptr;
-  const char* oldOwner = nullptr;
-  const char* newOwner = nullptr;
-  if (sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) < 0) return 0;
-  if (newOwner != nullptr && *newOwner == '\0') static_cast<ScreenSaverService*>(self)->CallerLeft(name);
-  return 0;
+bool AddMatch(SessionBus& bus, const char* rule) {
+  BusMessage call = SessionBus::MethodCall(SessionBus::kDaemon, SessionBus::kDaemonPath, SessionBus::kDaemon,
+                                           "AddMatch", "s");
+  BusWriter body;
+  body.String(rule);
+  call.body = body.Bytes();
+  BusMessage reply;
+  return bus.Call(call, &reply);
 }
 
 }  // namespace
 
 std::unique_ptr<ScreenSaverService> ScreenSaverService::Open(std::string* note) {
-  sd_bus* bus = nullptr;
-  int failed = sd_bus_open_user(&bus);
-  if (failed < 0) {
-    *note = std::string("no session bus (") + std::strerror(-failed) +
-            "): programs cannot hold the saver off";
+  std::string why;
+  std::unique_ptr<SessionBus> bus = SessionBus::Open(&why);
+  if (!bus) {
+    *note = "no session bus (" + why + "): programs cannot hold the saver off";
     return nullptr;
   }
-  failed = sd_bus_request_name(bus, kName, 0);
-  if (failed < 0) {
-    sd_bus_flush_close_unref(bus);
-    *note = failed == -EEXIST
-                ? std::string("another program owns ") + kName +
-                      " on the session bus: programs that hold the screen saver off tell it, not this one"
-                : std::string("cannot own ") + kName + ": " + std::strerror(-failed);
+  // The callers' leaving is heard before any of them can call.
+  if (!AddMatch(*bus, kNameOwnerChangedRule)) {
+    *note = "the session bus does not tell who leaves it: programs cannot hold the saver off";
     return nullptr;
   }
-  std::unique_ptr<ScreenSaverService> service(new ScreenSaverService(bus));
-  static const sd_bus_vtable kVtable[] = {
-      SD_BUS_VTABLE_START(0),
-      SD_BUS_METHOD_WITH_NAMES("Inhibit", "ss", SD_BUS_PARAM(application_name) SD_BUS_PARAM(reason_for_inhibit),
-                               "u", SD_BUS_PARAM(cookie), OnInhibit,
-                               SD_BUS_VTABLE_UNPRIVILEGED),
-      SD_BUS_METHOD_WITH_NAMES("UnInhibit", "u", SD_BUS_PARAM(cookie), "", "",
-                               OnUnInhibit, SD_BUS_VTABLE_UNPRIVILEGED),
-      SD_BUS_METHOD_WITH_NAMES("GetActive", "", "", "b", SD_BUS_PARAM(active),
-                               OnGetActive, SD_BUS_VTABLE_UNPRIVILEGED),
-      SD_BUS_SIGNAL_WITH_NAMES("ActiveChanged", "b", SD_BUS_PARAM(active), 0),
-      SD_BUS_VTABLE_END,
-  };
-  for (const char* path : kPaths) {
-    sd_bus_add_object_vtable(bus, nullptr, path, kInterface, kVtable, service.get());
-  }
-  sd_bus_match_signal(bus, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                      "org.freedesktop.DBus", "NameOwnerChanged",
-                      OnNameOwnerChanged, service.get());
-  return service;
+  if (!RequestName(*bus, note)) return nullptr;
+  return std::unique_ptr<ScreenSaverService>(new ScreenSaverService(std::move(bus)));
 }
 
-ScreenSaverService::~ScreenSaverService() { sd_bus_flush_close_unref(bus_); }
+ScreenSaverService::ScreenSaverService(std::unique_ptr<SessionBus> bus) : bus_(std::move(bus)) {}
 
-int ScreenSaverService::Descriptor() const { return sd_bus_get_fd(bus_); }
+ScreenSaverService::~ScreenSaverService() = default;
 
-short ScreenSaverService::PollEvents() const {
-  int events = sd_bus_get_events(bus_);
-  return static_cast<short>(events < 0 ? POLLIN : events);
-}
+int ScreenSaverService::Descriptor() const { return bus_->Descriptor(); }
 
-int ScreenSaverService::PollTimeoutMs() const {
-  uint64_t until = 0;
-  if (sd_bus_get_timeout(bus_, &until) < 0 || until == UINT64_MAX) return -1;
-  uint64_t now = NowMicroseconds();
-  return until <= now ? 0 : static_cast<int>((until - now + 999) / 1000);
-}
+short ScreenSaverService::PollEvents() const { return POLLIN; }
+
+int ScreenSaverService::PollTimeoutMs() const { return bus_->Pending() ? 0 : -1; }
 
 bool ScreenSaverService::Process() {
-  for (;;) {
-    int done = sd_bus_process(bus_, nullptr);
-    if (done < 0) return false;
-    if (done == 0) return true;
+  BusMessage message;
+  bool lost = false;
+  while (bus_->Next(&message, &lost)) {
+    if (message.type == BusMessageType::MethodCall) {
+      Answer(message);
+    } else if (message.type == BusMessageType::Signal && message.sender == SessionBus::kDaemon &&
+               message.member == "NameOwnerChanged" && message.signature == "sss") {
+      // A name with no new owner: a caller that left the bus, and its cookies with it.
+      std::string name, oldOwner, newOwner;
+      BusReader read(message);
+      if (read.String(&name) && read.String(&oldOwner) && read.String(&newOwner) && newOwner.empty()) {
+        CallerLeft(name);
+      }
+    }
   }
+  return !lost;
+}
+
+void ScreenSaverService::Answer(const BusMessage& call) {
+  BusMessage reply = SessionBus::ReturnFor(call);
+  BusWriter body;
+  BusReader read(call);
+  if (Is(call, kPeer, "Ping")) {
+  } else if (!OurPath(call.path)) {
+    reply = SessionBus::ErrorFor(call, kUnknownObject, "no object at " + call.path);
+  } else if (Is(call, kIntrospectable, "Introspect")) {
+    reply.signature = "s";
+    body.String(kIntrospection);
+  } else if (Is(call, kInterface, "Inhibit")) {
+    std::string application, reason;
+    if (call.signature == "ss" && read.String(&application) && read.String(&reason)) {
+      reply.signature = "u";
+      body.Uint32(AddInhibitor(call.sender, application, reason));
+    } else {
+      reply = SessionBus::ErrorFor(call, kInvalidArgs, "Inhibit takes (ss)");
+    }
+  } else if (Is(call, kInterface, "UnInhibit")) {
+    // An unknown cookie is no error: callers give theirs up again after the service restarted.
+    uint32_t cookie = 0;
+    if (call.signature == "u" && read.Uint32(&cookie)) {
+      RemoveInhibitor(cookie, call.sender);
+    } else {
+      reply = SessionBus::ErrorFor(call, kInvalidArgs, "UnInhibit takes (u)");
+    }
+  } else if (Is(call, kInterface, "GetActive")) {
+    reply.signature = "b";
+    body.Bool(active_);
+  } else {
+    reply = SessionBus::ErrorFor(call, kUnknownMethod, "no method " + call.member + " on " + call.path);
+  }
+  if (reply.type == BusMessageType::MethodReturn) reply.body = body.Bytes();
+  if ((call.flags & kBusNoReplyExpected) == 0) bus_->Send(std::move(reply));
 }
 
 void ScreenSaverService::SetActive(bool active) {
   if (active == active_) return;
   active_ = active;
   for (const char* path : kPaths) {
-    sd_bus_emit_signal(bus_, path, kInterface, "ActiveChanged", "b", static_cast<int>(active));
+    BusMessage signal;
+    signal.type = BusMessageType::Signal;
+    signal.path = path;
+    signal.interface = kInterface;
+    signal.member = "ActiveChanged";
+    signal.signature = "b";
+    BusWriter body;
+    body.Bool(active);
+    signal.body = body.Bytes();
+    bus_->Send(std::move(signal));
   }
 }
 

@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
-struct sd_bus;
-
 namespace win16::launcher {
+
+class SessionBus;
+struct BusMessage;
 
 class ScreenSaverService {
  public:
@@ -45,9 +46,10 @@ class ScreenSaverService {
     std::string reason;
   };
 
-  explicit ScreenSaverService(sd_bus* bus) : bus_(bus) {}
+  explicit ScreenSaverService(std::unique_ptr<SessionBus> bus);
+  void Answer(const BusMessage& call);
 
-  sd_bus* bus_;
+  std::unique_ptr<SessionBus> bus_;
   std::map<uint32_t, Inhibitor> inhibitors_;
   uint32_t lastCookie_ = 0;
   bool active_ = false;

@@ -1,10 +1,16 @@
 // nightfog --idle on an Xvfb with a session bus of its own: the saver after the timeout
 // and not before, input ends it and it comes again; programs that hold it off over
 // org.freedesktop.ScreenSaver; win.ini turned off and on while it runs; the end by a
-// signal; a desktop without idle time refused.
+// signal; a desktop without idle time refused; what the watcher's process holds, and an
+// installation without it.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "idle_session.h"
 
@@ -188,6 +194,59 @@ TEST_F(IdleWatcherTest, DisplayOptionNamesTheDesktopWatched) {
   EXPECT_TRUE(NoSaverFor(kBeforeTheTimeout)) << Output();
   ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
   EXPECT_TRUE(WaitUntil([&] { return SaverDrew(); }, kSaverLimit)) << Output();
+}
+
+}  // namespace
+
+namespace {
+
+// The files the process maps, by name.
+std::vector<std::string> MappedFiles(pid_t pid) {
+  std::vector<std::string> names;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    size_t slash = line.rfind('/');
+    if (slash != std::string::npos) names.push_back(line.substr(slash + 1));
+  }
+  return names;
+}
+
+bool MapsOneOf(const std::vector<std::string>& mapped, const std::string& prefix) {
+  return std::any_of(mapped.begin(), mapped.end(), [&](const std::string& f) { return f.rfind(prefix, 0) == 0; });
+}
+
+// The watcher keeps none of the program while it waits: the process is win16-idle, with
+// no display driver, no Xlib and no bus or C++ runtime library (watching for hours, its
+// resident memory is what it maps).
+TEST_F(IdleWatcherTest, WatcherProcessHoldsOnlyWhatWatchingNeeds) {
+  WriteSettings(1, 3600);
+  StartWatcher();
+  ASSERT_TRUE(WaitUntil([&] { return MapsOneOf(MappedFiles(watcher_->Pid()), "win16-idle"); }, 3s)) << Output();
+  ASSERT_TRUE(WaitUntil([&] { return MapsOneOf(MappedFiles(watcher_->Pid()), "libxcb-sync"); }, 3s)) << Output();
+  std::vector<std::string> mapped = MappedFiles(watcher_->Pid());
+  std::vector<std::string> absent = {"win16-x11.drv", "win16-wayland.drv", "libX11.so", "libsystemd.so", "libpng"};
+#ifndef __SANITIZE_ADDRESS__
+  // A sanitizer build links the C++ runtime as a shared library, as the sanitizers need.
+  absent.push_back("libstdc++.so");
+#endif
+  for (const std::string& library : absent) {
+    EXPECT_FALSE(MapsOneOf(mapped, library)) << library << " in " << ::testing::PrintToString(mapped);
+  }
+}
+
+// The program alone in a folder, as an installation that lacks the watcher: said, status 1.
+TEST_F(IdleWatcherTest, MissingWatcherEndsWithStatus1AndSaysWhereItLooked) {
+  std::filesystem::path installed = std::filesystem::path(WIN16_INSTALLED_DRIVER_DIR) / "win16-idle";
+  if (std::filesystem::exists(installed)) GTEST_SKIP() << "the watcher is installed as " << installed;
+  std::filesystem::path alone = std::filesystem::path(folder_) / "bin" / "nightfog";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(NIGHTFOG_BINARY, alone);
+  watcher_ = ChildProcess::Start({alone.string(), "--idle"}, Environment(), folder_ + "/output.txt");
+  ASSERT_TRUE(watcher_->WaitExit(3s));
+  EXPECT_EQ(watcher_->ExitStatus(), 1);
+  EXPECT_NE(Output().find("the idle watcher win16-idle is not installed (looked in " + alone.parent_path().string()),
+            std::string::npos)
+      << Output();
 }
 
 }  // namespace

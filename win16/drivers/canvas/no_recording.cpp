@@ -9,4 +9,7 @@ std::unique_ptr<RecordingDisplay> RecordingDisplay::Wrap(std::unique_ptr<Display
   return nullptr;
 }
 
+// No recording is ever made here, so there is none to finish.
+bool RecordingDisplay::Finish() { return false; }
+
 }  // namespace win16

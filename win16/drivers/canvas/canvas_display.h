@@ -1,4 +1,4 @@
-// A display that shows the composed screen on a web page's canvas, with the page's
+// A screen display that shows the composed screen on a web page's canvas, with the page's
 // keyboard, mouse and clock. A waiting program hands the browser its turn.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace win16 {
 
-class CanvasDisplay final : public Display {
+class CanvasDisplay final : public ScreenDisplay {
  public:
   // fixedSize: the canvas keeps that size; without it, it fills the page's window.
   explicit CanvasDisplay(std::optional<std::pair<int16_t, int16_t>> fixedSize);
@@ -45,6 +45,6 @@ void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty);
 
 // The headless display with what it presents also put on the canvas (sized as its
 // screen), so a run on the virtual clock shows its last frame.
-std::unique_ptr<Display> ShownOnCanvas(std::unique_ptr<Display> headless);
+std::unique_ptr<ScreenDisplay> ShownOnCanvas(std::unique_ptr<ScreenDisplay> headless);
 
 }  // namespace win16

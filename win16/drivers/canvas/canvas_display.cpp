@@ -1,8 +1,8 @@
-#include "win16/display/canvas/canvas_display.h"
+#include "win16/drivers/canvas/canvas_display.h"
 
 #include <algorithm>
 
-#include "win16/display/canvas/canvas_page.h"
+#include "win16/drivers/canvas/canvas_page.h"
 #include "win16/winnls/cp932_convert.h"
 
 namespace win16 {
@@ -26,9 +26,9 @@ void SizeFrom(uint32_t packed, int16_t* width, int16_t* height) {
   *height = static_cast<int16_t>(packed & 0xFFFF);
 }
 
-class CanvasMirror final : public Display {
+class CanvasMirror final : public ScreenDisplay {
  public:
-  explicit CanvasMirror(std::unique_ptr<Display> inner) : inner_(std::move(inner)) {
+  explicit CanvasMirror(std::unique_ptr<ScreenDisplay> inner) : inner_(std::move(inner)) {
     nightfog_canvas_open(inner_->ScreenWidth(), inner_->ScreenHeight());
   }
   int16_t ScreenWidth() const override { return inner_->ScreenWidth(); }
@@ -47,12 +47,12 @@ class CanvasMirror final : public Display {
   void SetTextInput(bool enabled) override { inner_->SetTextInput(enabled); }
   void SetGrab(bool grab) override { inner_->SetGrab(grab); }
   bool IsInteractive() const override { return inner_->IsInteractive(); }
-  void FirstWindowShown(const RECT& rect, LPCSTR caption, DWORD style) override {
-    inner_->FirstWindowShown(rect, caption, style);
+  void FirstWindowShown(const RECT& rect, LPCSTR caption) override {
+    inner_->FirstWindowShown(rect, caption);
   }
 
  private:
-  std::unique_ptr<Display> inner_;
+  std::unique_ptr<ScreenDisplay> inner_;
 };
 
 }  // namespace
@@ -148,7 +148,7 @@ void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
   nightfog_canvas_presented();
 }
 
-std::unique_ptr<Display> ShownOnCanvas(std::unique_ptr<Display> headless) {
+std::unique_ptr<ScreenDisplay> ShownOnCanvas(std::unique_ptr<ScreenDisplay> headless) {
   return std::make_unique<CanvasMirror>(std::move(headless));
 }
 
