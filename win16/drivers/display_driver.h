@@ -80,7 +80,7 @@ class DisplayDriver {
 };
 
 // Raised whenever DesktopRequest, DisplayDriver or Display change shape.
-constexpr int kDisplayDriverVersion = 5;
+constexpr int kDisplayDriverVersion = 4;
 constexpr const char* kDisplayDriverEntry = "Win16DisplayDriver";
 using DisplayDriverEntry = DisplayDriver* (*)(int version);
 
