@@ -32,6 +32,7 @@ class ComposingDisplay final : public Display {
   void SetTextInput(bool enabled) override { screen_->SetTextInput(enabled); }
   void SetGrab(bool grab) override { screen_->SetGrab(grab); }
   bool IsInteractive() const override { return screen_->IsInteractive(); }
+  void FrameTicked() override { screen_->FrameTicked(); }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND window, const RECT& rect, LPCSTR caption,
                                             DWORD style, DWORD exStyle) override;

@@ -101,6 +101,9 @@ class DisplayServices {
   virtual void SetGrab(bool grab) = 0;
   // True where a display can show a message box (false for a plain headless run).
   virtual bool IsInteractive() const = 0;
+  // The program drew a frame (its frame timer ticked): what a frame-rate overlay counts,
+  // rather than the flushes, which exposures and other windows add to.
+  virtual void FrameTicked() {}
 };
 
 // The display USER talks to: one device per top-level window.

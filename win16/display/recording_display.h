@@ -32,6 +32,7 @@ class RecordingDisplay final : public Display {
   void SetTextInput(bool enabled) override { inner_->SetTextInput(enabled); }
   void SetGrab(bool grab) override { inner_->SetGrab(grab); }
   bool IsInteractive() const override { return inner_->IsInteractive(); }
+  void FrameTicked() override { inner_->FrameTicked(); }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND window, const RECT& rect, LPCSTR caption,
                                             DWORD style, DWORD exStyle) override;

@@ -64,6 +64,9 @@ struct DesktopRequest {
   // program owns (a screen-saver daemon's, or the root).
   enum class Mode { Saver, Dialog, Preview, Hack };
   Mode mode = Mode::Saver;
+  // Dialog: the dialog is owned by the window that is active on the desktop when the run
+  // starts (a window of another program), and stays over it.
+  bool ownedByActiveWindow = false;
 
   static constexpr unsigned long kRootWindow = 0;
 };
@@ -77,7 +80,7 @@ class DisplayDriver {
 };
 
 // Raised whenever DesktopRequest, DisplayDriver or Display change shape.
-constexpr int kDisplayDriverVersion = 3;
+constexpr int kDisplayDriverVersion = 4;
 constexpr const char* kDisplayDriverEntry = "Win16DisplayDriver";
 using DisplayDriverEntry = DisplayDriver* (*)(int version);
 

@@ -47,6 +47,8 @@ struct Win16LaunchDescription {
   // a window of its own (hack mode, -window) when none is given.
   const LPCSTR* runCommands;
   size_t runCommandCount;
+  // A configure command shows the dialog owned by the desktop's active window, as "/c"
+  // does in Windows; any other command line shows it without an owner.
   const LPCSTR* configureCommands;
   size_t configureCommandCount;
   // The program's main window class: --trace records the drawing of its windows, --frames

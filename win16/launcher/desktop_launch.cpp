@@ -97,6 +97,7 @@ void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
 }
 
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
+                                            bool ownedByActiveWindow,
                                             const std::string& headlessHint,
                                             std::string* error) {
   // A hack draws into the daemon's window: running without a display is no way out there.
@@ -111,6 +112,7 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, Deskt
   request.showFrameRate = desktop.showFrameRate;
   request.displayName = desktop.xDisplay;
   request.mode = mode;
+  request.ownedByActiveWindow = ownedByActiveWindow;
   if (desktop.HackMode()) {
     request.placement = DesktopRequest::Placement::ForeignWindow;
     request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);

@@ -49,6 +49,7 @@ void SettleDesktopOptions(LaunchOptions* options, const char* runCommand);
 // The desktop display the options ask for, to show the run of that mode; null with the
 // message when there is none. headlessHint tells how to run without a desktop.
 std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
+                                            bool ownedByActiveWindow,
                                             const std::string& headlessHint,
                                             std::string* error);
 // display, recording into the GIF file if one was asked for.

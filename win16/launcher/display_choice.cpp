@@ -24,6 +24,14 @@ DesktopRequest::Mode RunMode(const LaunchOptions& options, const Win16LaunchDesc
   return program != nullptr ? Mode::Dialog : Mode::Saver;
 }
 
+bool OwnedByTheActiveWindow(const LaunchOptions& options, const Win16LaunchDescription* program) {
+  if (program == nullptr || RunMode(options, program) != DesktopRequest::Mode::Dialog) return false;
+  for (size_t i = 0; i < program->configureCommandCount; ++i) {
+    if (strcasecmp(program->configureCommands[i], options.commandLine.c_str()) == 0) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
                                      const Win16LaunchDescription* program,
                                      const std::string& headlessHint, std::string* error) {
@@ -51,7 +59,8 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
     display = std::make_unique<ComposingDisplay>(std::make_unique<CanvasDisplay>(size));
     (void)headlessHint, (void)program;
 #else
-    display = OpenDesktopDisplay(options.desktop, RunMode(options, program), headlessHint, error);
+    display = OpenDesktopDisplay(options.desktop, RunMode(options, program),
+                                 OwnedByTheActiveWindow(options, program), headlessHint, error);
 #endif
   }
   if (display == nullptr) return nullptr;

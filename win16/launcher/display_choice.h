@@ -16,6 +16,8 @@ namespace win16::launcher {
 // What a run of options shows: the saver (or its dialog, for any other command line)
 // full screen, a preview in a window of its own, or a hack in another program's window.
 DesktopRequest::Mode RunMode(const LaunchOptions& options, const Win16LaunchDescription* program);
+// A dialog run for one of the program's configure commands: owned by the active window.
+bool OwnedByTheActiveWindow(const LaunchOptions& options, const Win16LaunchDescription* program);
 
 // Null with a message when no display can be had; the run then ends with status 2.
 // headlessHint tells how to run without a desktop.

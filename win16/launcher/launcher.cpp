@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "win16/display/display_lost.h"
@@ -115,14 +116,17 @@ int Launch(int argc, char** argv, const Win16Module& module) {
 
   win16::launcher::SnapshotOutput snapshot(options.snapshotPath);
   if (snapshot.Wanted()) win16::SetLastWindowLeavingHook([&snapshot] { snapshot.Take(); });
-  if (options.frames && program != nullptr) {
-    uint32_t wanted = *options.frames;
+  // The frame timer's ticks: what --frames counts and what the -fps overlay shows.
+  bool showsFrameRate = options.desktop.showFrameRate && !options.headless;
+  if ((options.frames || showsFrameRate) && program != nullptr) {
+    std::optional<uint32_t> wanted = options.frames;
     UINT frameTimer = program->frameTimerId;
     auto ticks = std::make_shared<uint32_t>(0);
-    win16::SetDispatchObserver([wanted, frameTimer, mainClass, ticks](const MSG& msg) {
+    win16::SetDispatchObserver([wanted, frameTimer, mainClass, ticks, showsFrameRate](const MSG& msg) {
       if (msg.message != WM_TIMER || msg.wParam != frameTimer || !IsOfClass(msg.hwnd, mainClass)) {
         return;
       }
+      if (showsFrameRate) win16::CurrentDisplay().FrameTicked();
       if (++*ticks == wanted) EndRun(mainClass);
     });
   }

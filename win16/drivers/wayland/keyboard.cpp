@@ -163,7 +163,7 @@ InputEvent Keyboard::KeyEvent(InputKind kind, xkb_keysym_t symbol) const {
 void Keyboard::Press(xkb_keycode_t code) {
   InputEvent event = KeyEvent(InputKind::KeyDown, CapSymbol(code));
   std::string typed;
-  if (textInput_ && !seat_->ctrl) {
+  if (!seat_->ctrl) {
     char utf8[kMaxTypedBytes];
     int length = xkb_state_key_get_utf8(state_, code, utf8, sizeof utf8);
     if (length > 0) typed.assign(utf8, static_cast<size_t>(length));

@@ -1,6 +1,8 @@
 // The seat's keyboard: key presses as the layer's KeyDown and KeyUp with Windows key
 // codes, typed text as code page 932 Char events, the focus of our windows as
-// FocusGained and FocusLost.
+// FocusGained and FocusLost. Keys type their characters whether or not the layer's
+// input method is on: this keyboard composes nothing, so turning it off (as a password
+// edit does) takes nothing away.
 // The compositor sends the keymap; xkbcommon reads it. A held key repeats at the rate
 // the compositor gives, as the client's own job on Wayland.
 #pragma once
@@ -21,9 +23,6 @@ class Keyboard {
   ~Keyboard();
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
-
-  // Whether keys bring their typed characters (then KeyDown says so).
-  void SetTextInput(bool enabled) { textInput_ = enabled; }
 
   // After the compositor's events are handled: FocusGained or FocusLost when the
   // keyboard came to our windows or left them all.
@@ -61,7 +60,6 @@ class Keyboard {
   xkb_state* state_ = nullptr;
   wl_surface* focus_ = nullptr;
   bool hadFocus_ = false;
-  bool textInput_ = true;
   // Alt with a letter types a system character (WM_SYSCHAR). The right Alt key is
   // often the AltGr of a keyboard layout, which types ordinary characters.
   bool leftAltDown_ = false;

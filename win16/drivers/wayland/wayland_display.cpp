@@ -104,13 +104,12 @@ class WaylandDisplay final : public ScreenDisplay {
     if (windows_.empty()) CreateFullScreenWindows();
     lastScreen_ = &screen;
     for (const RECT& r : dirty) windows_.front()->Damage(r);
-    if (request_.showFrameRate) {
-      meter_.Frame();
-      meter_.Update(clock_.NowUs());
-    }
+    if (request_.showFrameRate) meter_.Update(clock_.NowUs());
     CommitAll();
     wl_display_flush(globals_->display);
   }
+
+  void FrameTicked() override { meter_.Frame(); }
 
   void SetCursorVisible(bool visible) override {
     cursorVisible_ = visible;
@@ -121,10 +120,9 @@ class WaylandDisplay final : public ScreenDisplay {
   // Wayland lets no client move the pointer.
   void SetCursorPos(int16_t, int16_t) override {}
 
-  void SetTextInput(bool enabled) override {
-    textInput_ = enabled;
-    if (keyboard_) keyboard_->SetTextInput(enabled);
-  }
+  // The input method only composes; the keyboard here composes nothing, and its keys
+  // type every character whether it is on or off.
+  void SetTextInput(bool) override {}
 
   // Wayland has no grab: a full-screen window that has the focus gets the keys the
   // compositor does not keep for itself.
@@ -154,7 +152,6 @@ class WaylandDisplay final : public ScreenDisplay {
     bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (hasKeyboard && !keyboard_) {
       keyboard_ = std::make_unique<Keyboard>(wl_seat_get_keyboard(seat), &seat_);
-      keyboard_->SetTextInput(textInput_);
       keyboard_->SetClock([](void* clock) { return static_cast<DesktopClock*>(clock)->NowMs(); },
                           &clock_);
     } else if (!hasKeyboard) {
@@ -262,7 +259,6 @@ class WaylandDisplay final : public ScreenDisplay {
   const Surface* lastScreen_ = nullptr;  // USER's composed screen, alive while we are
   bool dialogMode_ = false;
   bool cursorVisible_ = true;
-  bool textInput_ = true;
   FrameRateMeter meter_;
   FrameRateOverlay overlay_;
 };

@@ -116,14 +116,19 @@ Connection::Connection(::Display* display) : display_(display) {
   colormap_ = visual_ == DefaultVisual(display, wanted.screen)
                   ? DefaultColormap(display, wanted.screen)
                   : XCreateColormap(display, Root(), visual_, AllocNone);
-  char empty = 0;
-  Pixmap blank = XCreateBitmapFromData(display, Root(), &empty, 1, 1);
-  XColor black{};
-  invisible_ = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
-  XFreePixmap(display, blank);
   deleteWindow_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
   utf8String_ = XInternAtom(display, "UTF8_STRING", False);
   windowName_ = XInternAtom(display, "_NET_WM_NAME", False);
+}
+
+Cursor Connection::Invisible() {
+  if (invisible_) return invisible_;
+  char empty = 0;
+  Pixmap blank = XCreateBitmapFromData(display_, Root(), &empty, 1, 1);
+  XColor black{};
+  invisible_ = XCreatePixmapCursor(display_, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display_, blank);
+  return invisible_;
 }
 
 Connection::~Connection() {

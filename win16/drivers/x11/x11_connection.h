@@ -25,7 +25,9 @@ class Connection {
   Visual* TrueColour() const { return visual_; }
   int Depth() const { return depth_; }
   Colormap Colours() const { return colormap_; }
-  Cursor Invisible() const { return invisible_; }
+  // Made when first asked for: Xlib makes a cursor through the cursor library, which
+  // reads the desktop's cursor themes, and a hack shows no cursor of its own.
+  Cursor Invisible();
   Atom DeleteWindow() const { return deleteWindow_; }
   Atom Utf8String() const { return utf8String_; }
   Atom WindowName() const { return windowName_; }

@@ -14,6 +14,7 @@
 #include "win16/winnls/cp932_convert.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/display/termination_signals.h"
+#include "win16/drivers/x11/x11_active_window.h"
 #include "win16/drivers/x11/x11_connection.h"
 #include "win16/drivers/x11/x11_focus.h"
 #include "win16/drivers/x11/x11_grab.h"
@@ -53,13 +54,17 @@ class X11Display final : public Display {
   X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
       : options_(options),
         connection_(std::move(connection)),
-        text_(connection_->X()),
+        // A hack takes no text: its keys are the daemon's.
+        text_(connection_->X(), options.mode != DesktopRequest::Mode::Hack),
         translator_(text_),
         focus_(connection_->X()),
         grabs_(connection_->X()) {
     ::Display* x = connection_->X();
     dialogMode_ = options_.placement == Placement::FullScreen &&
                   options_.mode == DesktopRequest::Mode::Dialog;
+    if (dialogMode_ && options_.ownedByActiveWindow) {
+      dialogOwner_ = x11::ActiveWindowOfTheDesktop(x, connection_->Root());
+    }
     switch (options_.placement) {
       case Placement::FullScreen: {
         monitors_ = x11::QueryMonitors(x);
@@ -157,6 +162,8 @@ class X11Display final : public Display {
     XFlush(x);
     return sent;
   }
+
+  void FrameTicked() override { meter_.Frame(); }
 
   void SetCursorVisible(bool visible) override {
     cursorVisible_ = visible;
@@ -282,6 +289,9 @@ class X11Display final : public Display {
   // What a window manager reads: the title, the class, the close protocol and the place.
   void Describe(::Window xid, const RECT& rect, const std::string& title) {
     ::Display* x = connection_->X();
+    // The dialog stays over its owner, as a window manager keeps a transient; said before
+    // the name, by which others find the window.
+    if (!primaryChosen_ && dialogOwner_ != None) XSetTransientForHint(x, xid, dialogOwner_);
     XStoreName(x, xid, title.c_str());
     XChangeProperty(x, xid, connection_->WindowName(), connection_->Utf8String(), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
@@ -370,7 +380,6 @@ class X11Display final : public Display {
 
   // Over every frame, in the bottom-left corner as hacks show it.
   void DrawFrameRate() {
-    meter_.Frame();
     meter_.Update(clock_.NowUs());
     const Surface& overlay = overlay_.Render(meter_.Text());
     XImage* image = XCreateImage(connection_->X(), connection_->TrueColour(), connection_->Depth(),
@@ -594,6 +603,7 @@ class X11Display final : public Display {
   std::vector<::Window> blanks_;
   std::vector<POINT> blankOrigins_;
   bool dialogMode_ = false;  // the configuration dialog, in a managed window
+  ::Window dialogOwner_ = None;  // another program's window the dialog belongs to
   bool keptOnTop_ = false;  // a topmost saver window watches the root's children
 
   x11::TextInput text_;

@@ -23,7 +23,8 @@ std::string Utf8FromLatin1(const char* bytes, int count) {
 
 }  // namespace
 
-TextInput::TextInput(::Display* display) : display_(display) {
+TextInput::TextInput(::Display* display, bool withInputMethod) : display_(display) {
+  if (!withInputMethod) return;
   XSetLocaleModifiers("");
   method_ = XOpenIM(display_, nullptr, nullptr, nullptr);
 }

@@ -12,7 +12,9 @@ namespace win16::x11 {
 
 class TextInput {
  public:
-  explicit TextInput(::Display* display);
+  // withInputMethod: open the input method (it reads the locale's and the Compose
+  // files); without it, keys type what their keysyms say, and nothing composes.
+  TextInput(::Display* display, bool withInputMethod);
   ~TextInput();
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "shell/scramble_password.h"
+#include "tests/cp932_password_entry.h"
 #include "weston_session.h"
 
 namespace {
@@ -24,10 +26,11 @@ using namespace std::chrono_literals;
 class WaylandRunTest : public ::testing::Test {
  protected:
   virtual int Outputs() const { return 1; }
+  virtual std::string KeyLayout() const { return ""; }
 
   void SetUp() override {
     std::string error;
-    weston_ = WestonSession::Start(&error, Outputs());
+    weston_ = WestonSession::Start(&error, Outputs(), KeyLayout());
     ASSERT_TRUE(weston_) << error;
     std::string pattern = (fs::temp_directory_path() / "nightfog-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
@@ -78,6 +81,12 @@ class WaylandRunTest : public ::testing::Test {
 class WaylandTwoOutputsTest : public WaylandRunTest {
  protected:
   int Outputs() const override { return 2; }
+};
+
+// A German keyboard, which weston takes from the outer server when it starts.
+class WaylandGermanKeyboardTest : public WaylandRunTest {
+ protected:
+  std::string KeyLayout() const override { return "de"; }
 };
 
 bool Whitish(const Rgb& p) { return p.IsWhitish(); }
@@ -174,6 +183,27 @@ TEST_F(WaylandRunTest, AHeldKeyRepeatsInTheDialog) {
   std::ifstream in(windir_ + "/control.ini");
   std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(settings.find("Speed=9\r\n"), std::string::npos) << settings;
+}
+
+// The password edit turns the input method off; the keys still type every character
+// code page 932 holds.
+TEST_F(WaylandGermanKeyboardTest, TypedPasswordReachesThePasswordRequest) {
+  // § (code page 932 81 98), Shift+3 on a German keyboard: no Windows key code types it.
+  std::string scrambled = "\x81\x98" "pass";
+  scrambled.resize(kPasswordLength + 1, '\0');
+  ScramblePassword(scrambled.data());
+  std::ofstream(windir_ + "/control.ini", std::ios::binary)
+      << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n[" << nightfog_test::kPasswordSection << "]\r\n"
+      << nightfog_test::kPasswordKey << "=" << scrambled.c_str() << "\r\n";
+  Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  ASSERT_TRUE(Xdotool({"key", "F2"}));
+  // The request's face: more white than the scene shows.
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 5000; }, 3s)) << "no request\n" << Output();
+  ASSERT_TRUE(Xdotool({"key", "shift+3"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "50", "pass"}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ExpectExitStatus(0, 3s);
 }
 
 TEST_F(WaylandRunTest, NoCompositorIsAnErrorWithAMessage) {

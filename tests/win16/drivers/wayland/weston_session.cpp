@@ -24,10 +24,15 @@ constexpr const char* kWindowClass = "Weston Compositor";
 
 }  // namespace
 
-std::unique_ptr<WestonSession> WestonSession::Start(std::string* error, int outputs) {
+std::unique_ptr<WestonSession> WestonSession::Start(std::string* error, int outputs,
+                                                    const std::string& layout) {
   std::unique_ptr<WestonSession> session(new WestonSession());
   session->xvfb_ = XvfbServer::Start(kOuterWidth, kOuterHeight, error);
   if (!session->xvfb_) return nullptr;
+  if (!layout.empty() && !RunCommand({"setxkbmap", "-layout", layout}, session->xvfb_->Name())) {
+    *error = "setxkbmap -layout " + layout + " failed";
+    return nullptr;
+  }
   session->client_ = std::make_unique<XClient>(session->xvfb_->Name());
   std::string pattern = (fs::temp_directory_path() / "nightfog-wl-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {

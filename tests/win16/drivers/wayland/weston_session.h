@@ -19,7 +19,10 @@ class WestonSession {
 
   // Null, with the reason in *error, when weston does not come up. Its outputs are
   // side by side on the outer screen, the first at the top-left.
-  static std::unique_ptr<WestonSession> Start(std::string* error, int outputs = 1);
+  // layout: the outer server's keyboard layout (setxkbmap's), which weston takes when it
+  // starts; empty for the server's own.
+  static std::unique_ptr<WestonSession> Start(std::string* error, int outputs = 1,
+                                              const std::string& layout = "");
   ~WestonSession();
 
   // The environment a Wayland client of this compositor runs with.
