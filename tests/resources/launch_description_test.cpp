@@ -14,6 +14,7 @@
 #include "saver/settings.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
+#include "tests/man_page_options.h"
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/setting_flags.h"
 
@@ -21,11 +22,6 @@ namespace win16::launcher {
 namespace {
 
 constexpr const char* kSection = "ScreenSaver.Vesko";
-
-std::string SourceFile(const std::string& path) {
-  std::ifstream in(std::string(std::getenv("NIGHTFOG_SOURCE_DIR")) + "/" + path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool Parse(std::vector<std::string> words, LaunchOptions* options, std::string* error) {
   words.insert(words.begin(), "nightfog");
@@ -120,7 +116,7 @@ TEST(LaunchDescription, FlagsAnswerTheSaversReadsAndWriteNothing) {
 // The settings description lets XScreenSaver's settings tool write our flags: what it
 // writes at each control's default must be what the saver does without any flag.
 TEST(LaunchDescription, SettingsDescriptionDefaultsAreTheSaversOwn) {
-  std::string xml = SourceFile("resources/desktop/nightfog.xml");
+  std::string xml = nightfog_test::SourceText("resources/desktop/nightfog.xml");
   ASSERT_FALSE(xml.empty());
   EXPECT_NE(xml.find("<command arg=\"--root\"/>"), std::string::npos);
 
@@ -164,27 +160,6 @@ TEST(LaunchDescription, SettingsDescriptionDefaultsAreTheSaversOwn) {
             (SettingValues{{"Rolling Plane", "1"}, {"Fling Stars", "0"}}));
 }
 
-// The option names in the tags of the man page's OPTIONS section (the line after .TP).
-std::set<std::string> ManPageOptions(const std::string& page) {
-  std::set<std::string> names;
-  size_t start = page.find("\n.SH OPTIONS\n");
-  size_t end = page.find("\n.SH ", start + 1);
-  std::istringstream lines(page.substr(start, end - start));
-  bool tag = false;
-  const std::regex option(R"((^|[\s,"])--?([a-z][a-z0-9-]*))");
-  for (std::string line; std::getline(lines, line);) {
-    if (tag) {
-      line = std::regex_replace(line, std::regex(R"(\\f[BIRP])"), "");
-      line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-      for (std::sregex_iterator it(line.begin(), line.end(), option), none; it != none; ++it) {
-        names.insert((*it)[2]);
-      }
-    }
-    tag = line == ".TP";
-  }
-  return names;
-}
-
 TEST(LaunchDescription, TheManPageListsExactlyTheOptionsThereAre) {
   std::set<std::string> expected;
   for (const LauncherOption& option : LauncherOptions()) expected.insert(option.name);
@@ -193,9 +168,9 @@ TEST(LaunchDescription, TheManPageListsExactlyTheOptionsThereAre) {
     expected.insert(flag.name);
     if (flag.onOff) expected.insert(std::string("no-") + flag.name);  // the switch's 0
   }
-  std::string page = SourceFile("resources/desktop/nightfog.6");
+  std::string page = nightfog_test::SourceText("resources/desktop/nightfog.6");
   ASSERT_FALSE(page.empty());
-  EXPECT_EQ(ManPageOptions(page), expected);
+  EXPECT_EQ(nightfog_test::ManPageOptions(page), expected);
 }
 
 }  // namespace
