@@ -1,6 +1,7 @@
 #include "desktop/desktop_dialog.h"
 
 #include "desktop/password_dialog.h"
+#include "desktop/message_box.h"
 #include "desktop/profile_names.h"
 #include "desktop/resource_ids.h"
 #include "desktop/saver_settings.h"
@@ -13,13 +14,7 @@ constexpr char kSetupCommand[] = "/c";
 constexpr WPARAM kDelayDigits = 2;
 constexpr UINT kStarted = 32;  // WinExec's answers below this are errors
 
-void ShowMessage(HWND dialog, UINT textId) {
-  char text[160];
-  char caption[40];
-  LoadString(desktopInstance, textId, text, sizeof text);
-  LoadString(desktopInstance, IDS_DESKTOP_CAPTION, caption, sizeof caption);
-  MessageBox(dialog, text, caption, MB_OK | MB_ICONEXCLAMATION);
-}
+void ShowMessage(HWND dialog, UINT textId) { ShowDesktopMessage(dialog, textId, IDS_DESKTOP_CAPTION); }
 
 // Test and Setup are for a saver; with (None) there is nothing to run.
 void EnableSaverButtons(HWND dialog) {

@@ -1,6 +1,7 @@
 #include "desktop/password_dialog.h"
 
 #include "desktop/password_writer.h"
+#include "desktop/message_box.h"
 #include "desktop/profile_names.h"
 #include "desktop/resource_ids.h"
 #include "win16/windows.h"
@@ -10,13 +11,7 @@ namespace {
 constexpr short kBufferSize = kMaxPasswordLength + 1;
 constexpr short kPasswordEdits[] = {IDC_OLD_PASSWORD, IDC_NEW_PASSWORD, IDC_RETYPED_PASSWORD};
 
-void ShowMessage(HWND dialog, UINT textId) {
-  char text[160];
-  char caption[40];
-  LoadString(desktopInstance, textId, text, sizeof text);
-  LoadString(desktopInstance, IDS_PASSWORD_CAPTION, caption, sizeof caption);
-  MessageBox(dialog, text, caption, MB_OK | MB_ICONEXCLAMATION);
-}
+void ShowMessage(HWND dialog, UINT textId) { ShowDesktopMessage(dialog, textId, IDS_PASSWORD_CAPTION); }
 
 // Empties the edits from first on and gives first the focus, for another try.
 void TypeAgain(HWND dialog, short first) {
