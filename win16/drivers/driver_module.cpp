@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "win16/kernel/config.h"
+
 namespace win16 {
 namespace {
 
@@ -13,10 +15,7 @@ constexpr const char* kFilePrefix = "win16-";
 constexpr const char* kFileSuffix = ".drv";
 
 std::string ExecutableDirectory() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  std::string exe(path, static_cast<size_t>(length));
+  const std::string exe = ExecutablePath();
   size_t slash = exe.rfind('/');
   return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }

@@ -15,6 +15,10 @@ namespace win16 {
 void SetWindowsDirectory(const std::string& dir);
 std::string GetWindowsDirectoryPath();
 
+// This process's executable, as the system names it ("" when it cannot tell): where
+// GetModuleFileName, WinExec and the launcher find the program and what lies beside it.
+std::string ExecutablePath();
+
 // Profile values answered for (section, key) instead of the file's, for this run only;
 // they are never written to any file.
 void SetProfileOverride(const std::string& section, const std::string& key,

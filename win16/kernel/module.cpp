@@ -6,7 +6,9 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
+#include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 #include "win16/winnls/cp932.h"
 
@@ -50,16 +52,24 @@ FARPROC GetProcAddress(HMODULE /*module*/, LPCSTR /*procName*/) { return 0; }
 // GetProcAddress hands out no procedure, so no FARPROC stands for an address.
 void* ProcAddressOf(FARPROC /*proc*/) { return nullptr; }
 
+namespace win16 {
+
+std::string ExecutablePath() {
+  char path[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+}  // namespace win16
+
 short GetModuleFileName(HINSTANCE instance, LPSTR buffer, short size) {
   if (win16::ModuleOf(instance) == nullptr || buffer == nullptr || size <= 0) {
     return 0;
   }
-  char path[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length < 0) {
+  const std::string path = win16::ExecutablePath();
+  if (path.empty()) {
     buffer[0] = '\0';
     return 0;
   }
-  return static_cast<short>(win16::CopyTextToBuffer(
-      std::string_view(path, static_cast<size_t>(length)), buffer, static_cast<size_t>(size)));
+  return static_cast<short>(win16::CopyTextToBuffer(path, buffer, static_cast<size_t>(size)));
 }

@@ -40,10 +40,8 @@ std::string ProgramBeside(std::string name) {
   if (name.size() > suffix && strcasecmp(name.c_str() + name.size() - suffix, kExecutableSuffix) == 0) {
     name.resize(name.size() - suffix);
   }
-  char self[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return "";
-  std::string folder(self, static_cast<size_t>(length));
+  std::string folder = win16::ExecutablePath();
+  if (folder.empty()) return "";
   folder.resize(folder.rfind('/') + 1);
   std::string path = folder + name;
   return ::access(path.c_str(), X_OK) == 0 ? path : "";

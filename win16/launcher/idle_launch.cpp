@@ -23,13 +23,6 @@ void Complain(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
 }
 
-// This executable's path: the saver the watcher runs is this very program.
-std::string OwnExecutable() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
-}
-
 std::string FoundWatcher(std::string* looked) {
   for (const std::string& directory : DisplayDriverDirectories()) {
     std::string candidate = directory + "/" + kWatcherFileName;
@@ -53,7 +46,8 @@ int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription*
   }
   std::string looked;
   std::string watcher = FoundWatcher(&looked);
-  std::string self = OwnExecutable();
+  // The saver the watcher runs is this very program.
+  std::string self = ExecutablePath();
   if (watcher.empty() || self.empty()) {
     Complain(watcher.empty() ? std::string("the idle watcher ") + kWatcherFileName +
                                    " is not installed (looked in " + looked + ")"
