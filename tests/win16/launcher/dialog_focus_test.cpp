@@ -1,6 +1,7 @@
 // Keys reach the saver again after its own dialogs end: the password request cancelled,
 // the wrong-password notice acknowledged, the help box closed. Each time the next key
-// asks for the password again, on a bare server and under a window manager.
+// asks for the password again, on a bare server and under a window manager; so does a
+// key after another program maps a window over the saver.
 #include <fstream>
 #include <thread>
 
@@ -76,6 +77,21 @@ TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {
   ASSERT_TRUE(Xdotool({"key", "a"}));
   EXPECT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows))
       << "no request after the last dialog\n" << Output();
+  EXPECT_TRUE(program_->Running()) << Output();
+}
+
+// A window another program maps over the running saver goes under it; a window manager
+// that gives such a window the keyboard must not take it from the saver, which covers
+// the whole desktop.
+TEST_P(DialogFocusTest, AKeyAsksAfterAWindowIsMappedOverTheSaver) {
+  std::ofstream(windir_ + "/control.ini") << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  client_->CreateWindow(40, 40, 200, 100);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  EXPECT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows))
+      << "no request after a window was mapped over the saver\n" << Output();
   EXPECT_TRUE(program_->Running()) << Output();
 }
 

@@ -576,7 +576,7 @@ class X11Display final : public Display {
   void FollowFocus() {
     focusChanged_ = false;
     if (IsForeign()) return;
-    focus_.TakeBack(OverDesktop(), NowMs(), [this](::Window xid) { return Shows(xid); },
+    focus_.TakeBack(OverDesktop(), [this](::Window xid) { return Shows(xid); },
                     [this](::Window xid) { return Ours(xid); });
     ::Window focus = 0;
     int revert = 0;

@@ -5,14 +5,6 @@
 #include <algorithm>
 
 namespace win16::x11 {
-namespace {
-
-// How long after a window of ours went a window manager's choice of focus counts as its
-// fallback.
-constexpr uint32_t kFallbackMs = 1000;
-
-}  // namespace
-
 FocusKeeper::FocusKeeper(::Display* display)
     : display_(display), managerCheck_(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)) {}
 
@@ -51,20 +43,19 @@ void FocusKeeper::Take(::Window xid) {
   XSetInputFocus(display_, xid, RevertToParent, CurrentTime);
 }
 
-bool FocusKeeper::TakeBack(bool overDesktop, uint32_t nowMs,
-                           const std::function<bool(::Window)>& shows,
+bool FocusKeeper::TakeBack(bool overDesktop, const std::function<bool(::Window)>& shows,
                            const std::function<bool(::Window)>& ours) {
   bool gone = !taken_.empty() && !shows(taken_.back());
   while (!taken_.empty() && !shows(taken_.back())) taken_.pop_back();
-  if (gone) lastGoneMs_ = nowMs;
   if (taken_.empty() || (!gone && !overDesktop)) return false;
   ::Window focus = Current();
   if (focus == taken_.back()) return false;
-  // The server gives a vanished window's keyboard to the root (or nobody), and a window
-  // manager then to a window of its choice: over the desktop that is a fallback, not
-  // another program's wish. Otherwise a window of another client keeps it.
-  bool fallback = overDesktop && lastGoneMs_ && nowMs - *lastGoneMs_ < kFallbackMs;
-  if (!Unclaimed(focus) && !fallback && !(gone && ours(focus))) return false;
+  // Over the desktop the saver covers every other window: one that the server or a
+  // window manager gives the keyboard (a vanished window's fallback, a window another
+  // program maps, which goes under the saver) cannot be typed into. Otherwise a window
+  // of another client keeps it, and only where nobody has it does it come back.
+  bool covered = overDesktop && !ours(focus);
+  if (!covered && !Unclaimed(focus) && !(gone && ours(focus))) return false;
   XSetInputFocus(display_, taken_.back(), RevertToParent, CurrentTime);
   return true;
 }

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace win16::x11 {
@@ -23,12 +22,11 @@ class FocusKeeper {
   void Take(::Window xid);
   // shows: whether a window of ours still shows. When the one that last took the
   // keyboard no longer does, the window below it in that order takes the keyboard
-  // back, unless another client's window has it. Over the desktop, where nobody else
-  // may have it, the keyboard also comes back from where the server or the window
-  // manager left it when it gave it to nobody, and, for a moment after a window of
-  // ours went, from the window a window manager chose to give it to instead. True when
-  // it did.
-  bool TakeBack(bool overDesktop, uint32_t nowMs, const std::function<bool(::Window)>& shows,
+  // back, unless another client's window has it. Over the desktop, which the saver
+  // covers, the keyboard comes back from any window that is not ours: where the server
+  // or the window manager left it, or a window another program mapped under the saver.
+  // True when it did.
+  bool TakeBack(bool overDesktop, const std::function<bool(::Window)>& shows,
                 const std::function<bool(::Window)>& ours);
   // The keyboard goes back where it was before the first window of ours took it, if a
   // window of ours still has it.
@@ -44,7 +42,6 @@ class FocusKeeper {
   Atom managerCheck_ = None;
   std::vector<::Window> taken_;  // in the order they took the keyboard
   bool remembered_ = false;
-  std::optional<uint32_t> lastGoneMs_;  // when a window of ours that had the keyboard went
   ::Window before_ = None;
   int beforeRevert_ = RevertToParent;
 };
