@@ -197,9 +197,14 @@ TEST_F(WaylandGermanKeyboardTest, TypedPasswordReachesThePasswordRequest) {
       << nightfog_test::kPasswordKey << "=" << scrambled.c_str() << "\r\n";
   Start({"/s"});
   ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
-  ASSERT_TRUE(Xdotool({"key", "F2"}));
-  // The request's face: more white than the scene shows.
-  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 5000; }, 3s)) << "no request\n" << Output();
+  // The request's face: more white than the scene shows. A key that comes before the
+  // compositor gives the new surface the keyboard (a loaded machine) is pressed again.
+  bool asked = false;
+  for (int tries = 0; tries < 3 && !asked; ++tries) {
+    ASSERT_TRUE(Xdotool({"key", "F2"}));
+    asked = WaitUntil([&] { return CountOutputPixels(Whitish) > 5000; }, 2s);
+  }
+  ASSERT_TRUE(asked) << "no request\n" << Output();
   ASSERT_TRUE(Xdotool({"key", "shift+3"}));
   ASSERT_TRUE(Xdotool({"type", "--delay", "50", "pass"}));
   ASSERT_TRUE(Xdotool({"key", "Return"}));
