@@ -27,29 +27,10 @@ short CEye::TypeFlag() const { return 0; }
 
 CEye* CEye::Clone() const { return new (std::nothrow) CEye(*this); }
 
-const AngleTrigonometry& CEye::ReverseTrigonometry(const CAngle& reverse) const {
-  const double key[3] = {reverse.x, reverse.y, reverse.z};
-  const double kept[3] = {trigonometryKey.x, trigonometryKey.y, trigonometryKey.z};
-  // Bits, not values: -0 and 0 have different sines, and NaN equals nothing.
-  if (!trigonometryKept || std::memcmp(key, kept, sizeof key) != 0) {
-    trigonometry = AngleTrigonometry::Of(reverse);
-    trigonometryKey = reverse;
-    trigonometryKept = true;
-  }
-  return trigonometry;
-}
-
-CVector CEye::ToEyeCoordinates(const CVector& point) const {
-  CVector difference = point - placement.position;
-  const CAngle reverse = -placement.angle;
-  return difference.RotateReverse(ReverseTrigonometry(reverse));
-}
-
-CVector CEye::Perspective(const CVector& eyePoint) const {
-  const CVector onScreen = eyePoint / eyePoint.z;
-  const double w = width;
-  const CVector scaled = onScreen * w;
-  return scaled / tanFov;
+void CEye::KeepTrigonometry(const CAngle& reverse) const {
+  trigonometry = AngleTrigonometry::Of(reverse);
+  trigonometryKey = reverse;
+  trigonometryKept = true;
 }
 
 CVector CEye::Project(const CVector& point) { return Perspective(ToEyeCoordinates(point)); }

@@ -17,3 +17,23 @@ class CAngle {
   CAngle operator+=(const CAngle& b);
   CAngle operator-=(const CAngle& b);
 };
+
+inline CAngle CAngle::operator+(const CAngle& b) const { return CAngle(x + b.x, y + b.y, z + b.z); }
+
+inline CAngle CAngle::operator-(const CAngle& b) const { return CAngle(x - b.x, y - b.y, z - b.z); }
+
+inline CAngle CAngle::operator-() const { return CAngle(-x, -y, -z); }
+
+inline CAngle CAngle::operator+=(const CAngle& b) {
+  x = x + b.x;
+  y = y + b.y;
+  z = z + b.z;
+  return *this;
+}
+
+inline CAngle CAngle::operator-=(const CAngle& b) {
+  x = x - b.x;
+  y = y - b.y;
+  z = z - b.z;
+  return *this;
+}

@@ -36,3 +36,55 @@ class CVector {
   // The angles (about x, about y, 0) that turn +z towards this vector.
   CAngle DirectionAngle() const;
 };
+
+// Inline: a projection applies these to every point of every shape every frame.
+inline CVector CVector::operator+(const CVector& b) const { return CVector(x + b.x, y + b.y, z + b.z); }
+
+inline CVector CVector::operator-(const CVector& b) const { return CVector(x - b.x, y - b.y, z - b.z); }
+
+inline CVector CVector::operator-() const { return CVector(-x, -y, -z); }
+
+inline CVector CVector::operator+=(const CVector& b) {
+  x = x + b.x;
+  y = y + b.y;
+  z = z + b.z;
+  return *this;
+}
+
+inline CVector CVector::operator-=(const CVector& b) {
+  x = x - b.x;
+  y = y - b.y;
+  z = z - b.z;
+  return *this;
+}
+
+inline CVector CVector::operator*(const double& s) const { return CVector(x * s, y * s, z * s); }
+
+inline CVector CVector::operator/(const double& s) const {
+  const double divisor = s;
+  return CVector(x / divisor, y / divisor, z / divisor);
+}
+
+inline CVector CVector::Scale(const CVector& b) const { return CVector(x * b.x, y * b.y, z * b.z); }
+
+inline CVector CVector::Rotate(const AngleTrigonometry& t) {
+  const auto [s0, s1, s2, c0, c1, c2] = t;
+  const double nx = x * c1 * c2 + y * (s0 * s1 * c2 - c0 * s2) + z * (c0 * s1 * c2 + s0 * s2);
+  const double ny = x * c1 * s2 + y * (s0 * s1 * s2 + c0 * c2) + z * (c0 * s1 * s2 - s0 * c2);
+  const double nz = -x * s1 + y * s0 * c1 + z * c0 * c1;
+  x = nx;
+  y = ny;
+  z = nz;
+  return *this;
+}
+
+inline CVector CVector::RotateReverse(const AngleTrigonometry& t) {
+  const auto [s0, s1, s2, c0, c1, c2] = t;
+  const double nx = x * c1 * c2 - y * c1 * s2 + z * s1;
+  const double ny = x * (c0 * s2 + s0 * s1 * c2) + y * (c0 * c2 - s0 * s1 * s2) - z * s0 * c1;
+  const double nz = x * (s0 * s2 - c0 * s1 * c2) + y * (s0 * c2 + c0 * s1 * s2) + z * c0 * c1;
+  x = nx;
+  y = ny;
+  z = nz;
+  return *this;
+}
