@@ -82,7 +82,7 @@ trap cleanup EXIT
 # Nanoseconds on the CPU of every thread of a process (the scheduler's exact account,
 # where /proc/PID/stat counts in ticks of 10 ms).
 cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'
+  cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
 }
 
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
