@@ -1,7 +1,8 @@
-// The sines and cosines of an angle's three rotations, computed once so that a caller
-// that turns many points by the same angle (an eye) need not recompute them per point.
-// The rotations of CVector are written on this, so a cached and a fresh one give the
-// same bits.
+// The sines and cosines of an angle's three rotations, and the sums of their products
+// that the rotations use, computed once so that a caller that turns many points by the
+// same angle (an eye) need not recompute them per point. The rotations of CVector are
+// written on this, so a cached and a fresh one give the same bits: every factor here is
+// a parenthesised term of the rotation, evaluated exactly as the rotation wrote it.
 #pragma once
 
 #include "geometry/angle.h"
@@ -9,6 +10,10 @@
 struct AngleTrigonometry {
   double s0 = 0.0, s1 = 0.0, s2 = 0.0;
   double c0 = 1.0, c1 = 1.0, c2 = 1.0;
+  // Rotate's y and z terms of its x and y rows.
+  double forwardXY = 0.0, forwardXZ = 0.0, forwardYY = 1.0, forwardYZ = 0.0;
+  // RotateReverse's x and y terms of its y and z rows.
+  double reverseYX = 0.0, reverseYY = 1.0, reverseZX = 0.0, reverseZY = 0.0;
 
   static AngleTrigonometry Of(double ax, double ay, double az);
   static AngleTrigonometry Of(const CAngle& a) { return Of(a.x, a.y, a.z); }

@@ -15,13 +15,23 @@ AngleTrigonometry AngleTrigonometry::Of(double ax, double ay, double az) {
   const double rx = DegreesToRadians(ax);
   const double ry = DegreesToRadians(ay);
   const double rz = DegreesToRadians(az);
+  const double s0 = std::sin(rx), s1 = std::sin(ry), s2 = std::sin(rz);
+  const double c0 = std::cos(rx), c1 = std::cos(ry), c2 = std::cos(rz);
   AngleTrigonometry t;
-  t.s0 = std::sin(rx);
-  t.s1 = std::sin(ry);
-  t.s2 = std::sin(rz);
-  t.c0 = std::cos(rx);
-  t.c1 = std::cos(ry);
-  t.c2 = std::cos(rz);
+  t.s0 = s0;
+  t.s1 = s1;
+  t.s2 = s2;
+  t.c0 = c0;
+  t.c1 = c1;
+  t.c2 = c2;
+  t.forwardXY = s0 * s1 * c2 - c0 * s2;
+  t.forwardXZ = c0 * s1 * c2 + s0 * s2;
+  t.forwardYY = s0 * s1 * s2 + c0 * c2;
+  t.forwardYZ = c0 * s1 * s2 - s0 * c2;
+  t.reverseYX = c0 * s2 + s0 * s1 * c2;
+  t.reverseYY = c0 * c2 - s0 * s1 * s2;
+  t.reverseZX = s0 * s2 - c0 * s1 * c2;
+  t.reverseZY = s0 * c2 + c0 * s1 * s2;
   return t;
 }
 

@@ -68,10 +68,9 @@ inline CVector CVector::operator/(const double& s) const {
 inline CVector CVector::Scale(const CVector& b) const { return CVector(x * b.x, y * b.y, z * b.z); }
 
 inline CVector CVector::Rotate(const AngleTrigonometry& t) {
-  const auto [s0, s1, s2, c0, c1, c2] = t;
-  const double nx = x * c1 * c2 + y * (s0 * s1 * c2 - c0 * s2) + z * (c0 * s1 * c2 + s0 * s2);
-  const double ny = x * c1 * s2 + y * (s0 * s1 * s2 + c0 * c2) + z * (c0 * s1 * s2 - s0 * c2);
-  const double nz = -x * s1 + y * s0 * c1 + z * c0 * c1;
+  const double nx = x * t.c1 * t.c2 + y * t.forwardXY + z * t.forwardXZ;
+  const double ny = x * t.c1 * t.s2 + y * t.forwardYY + z * t.forwardYZ;
+  const double nz = -x * t.s1 + y * t.s0 * t.c1 + z * t.c0 * t.c1;
   x = nx;
   y = ny;
   z = nz;
@@ -79,10 +78,9 @@ inline CVector CVector::Rotate(const AngleTrigonometry& t) {
 }
 
 inline CVector CVector::RotateReverse(const AngleTrigonometry& t) {
-  const auto [s0, s1, s2, c0, c1, c2] = t;
-  const double nx = x * c1 * c2 - y * c1 * s2 + z * s1;
-  const double ny = x * (c0 * s2 + s0 * s1 * c2) + y * (c0 * c2 - s0 * s1 * s2) - z * s0 * c1;
-  const double nz = x * (s0 * s2 - c0 * s1 * c2) + y * (s0 * c2 + c0 * s1 * s2) + z * c0 * c1;
+  const double nx = x * t.c1 * t.c2 - y * t.c1 * t.s2 + z * t.s1;
+  const double ny = x * t.reverseYX + y * t.reverseYY - z * t.s0 * t.c1;
+  const double nz = x * t.reverseZX + y * t.reverseZY + z * t.c0 * t.c1;
   x = nx;
   y = ny;
   z = nz;
