@@ -1,9 +1,8 @@
 // Once the scene is built and its working storage has grown to what the scene needs,
 // the saver draws its frames without allocating: the same run with 600 more frame ticks
-// makes at most a handful more allocations (rare events of a longer run, such as the
-// power meter's ten-second tick, may make a few), never one a frame. Each run is a child
-// process of the whole program (launcher, USER, GDI, the headless display), counted by
-// this executable's own operator new.
+// makes not one allocation more, even where a later frame needs more room than any
+// before it. Each run is a child process of the whole program (launcher, USER, GDI, the
+// headless display), counted by this executable's own operator new.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +62,7 @@ long AllocationsOfRun(const std::vector<std::string>& settings, int frames) {
   if (pipe(fds) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
+    allocations = 0;  // the child's own, not the test's before the fork
     close(fds[0]);
     reportFd = fds[1];
     std::atexit(ReportAllocations);
@@ -87,10 +87,6 @@ long AllocationsOfRun(const std::vector<std::string>& settings, int frames) {
   return std::stol(text);
 }
 
-// What 600 more frames may allocate: one allocation every 20 frames is already far
-// more than the rare events make (about a dozen), and far less than one a frame.
-constexpr long kRareAllocations = 30;
-
 struct Scene {
   const char* name;
   std::vector<std::string> settings;
@@ -104,7 +100,7 @@ TEST_P(FrameAllocations, NoneAfterTheFirstFrames) {
   const long shorter = AllocationsOfRun(GetParam().settings, 400);
   const long longer = AllocationsOfRun(GetParam().settings, 1000);
   ASSERT_GT(shorter, 0) << "the run failed or counted nothing";
-  EXPECT_LE(longer - shorter, kRareAllocations) << (longer - shorter) / 600.0 << " allocations a frame";
+  EXPECT_EQ(longer - shorter, 0) << "allocations in 600 more frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -223,6 +223,8 @@ bool Compositor::Compose(const std::vector<DisplayWindow*>& zOrder, int16_t widt
   }
   state.lastShown = shown;
   if (state.damage.Empty()) return false;
+  // One rectangle a band at most: room for them all, so that composing allocates nothing.
+  dirty->reserve(static_cast<size_t>(height / kBandRows + 1));
   Bands bands(dirty);
   state.damage.Take([&](int y, int left, int right) {
     RecomposeRow(state.screen, shown, y, left, right);

@@ -68,6 +68,10 @@ HANDLE HandleTable::Add(GdiObject object) {
     if (slots_.size() >= kMaxSlots) return 0;
     index = slots_.size();
     slots_.push_back(std::move(object));
+    // Any slot may come to be free and to hold a device context to spare: the room is
+    // made as the table grows, so that deleting an object never asks the heap.
+    if (freeSlots_.capacity() < slots_.size()) freeSlots_.reserve(slots_.capacity());
+    if (spareDCs_.capacity() < slots_.size()) spareDCs_.reserve(slots_.capacity());
   }
   return HANDLE(static_cast<uint16_t>(kFirstHandle + index));
 }

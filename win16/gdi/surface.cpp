@@ -96,7 +96,10 @@ void Surface::PartsToFill(const RECT& area, uint32_t pixel, std::vector<RECT>* p
     parts->push_back(area);
     return;
   }
-  // The touched tiles, as runs along each row of tiles, cut to the area.
+  // The touched tiles, as runs along each row of tiles, cut to the area: at most one
+  // run for every other tile. Room for them all, so that a frame that touches more
+  // tiles than any before still allocates nothing.
+  parts->reserve(static_cast<size_t>(TilesFor(height)) * ((tileColumns_ + 1) / 2));
   for (int ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
     int tx = area.left / kTile;
     while (tx * kTile < area.right) {
