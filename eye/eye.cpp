@@ -27,12 +27,6 @@ short CEye::TypeFlag() const { return 0; }
 
 CEye* CEye::Clone() const { return new (std::nothrow) CEye(*this); }
 
-void CEye::KeepTrigonometry(const CAngle& reverse) const {
-  trigonometry = AngleTrigonometry::Of(reverse);
-  trigonometryKey = reverse;
-  trigonometryKept = true;
-}
-
 CVector CEye::Project(const CVector& point) { return Perspective(ToEyeCoordinates(point)); }
 
 void CEye::MoveTo(const CVector&) {}

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "geometry/trigonometry.h"
 #include "geometry/vector.h"
@@ -51,27 +50,15 @@ class CEye : public CRenderObject {
 
  private:
   // Every point a shape emits is seen with the same placement: the sines and cosines
-  // of its reverse rotation are kept, keyed by the exact bits of the angle they are of.
-  const AngleTrigonometry& ReverseTrigonometry(const CAngle& reverse) const;
-  void KeepTrigonometry(const CAngle& reverse) const;
-  mutable CAngle trigonometryKey;
-  mutable AngleTrigonometry trigonometry;
-  mutable bool trigonometryKept = false;
+  // of its reverse rotation are kept.
+  TrigonometryCache reverseTrigonometry;
 };
 
 // Inline: every projected point passes through these.
-inline const AngleTrigonometry& CEye::ReverseTrigonometry(const CAngle& reverse) const {
-  const double key[3] = {reverse.x, reverse.y, reverse.z};
-  const double kept[3] = {trigonometryKey.x, trigonometryKey.y, trigonometryKey.z};
-  // Bits, not values: -0 and 0 have different sines, and NaN equals nothing.
-  if (!trigonometryKept || std::memcmp(key, kept, sizeof key) != 0) KeepTrigonometry(reverse);
-  return trigonometry;
-}
-
 inline CVector CEye::ToEyeCoordinates(const CVector& point) const {
   CVector difference = point - placement.position;
   const CAngle reverse = -placement.angle;
-  return difference.RotateReverse(ReverseTrigonometry(reverse));
+  return difference.RotateReverse(reverseTrigonometry.Of(reverse));
 }
 
 inline CVector CEye::Perspective(const CVector& eyePoint) const {

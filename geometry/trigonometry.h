@@ -5,6 +5,8 @@
 // a parenthesised term of the rotation, evaluated exactly as the rotation wrote it.
 #pragma once
 
+#include <cstring>
+
 #include "geometry/angle.h"
 
 struct AngleTrigonometry {
@@ -17,4 +19,29 @@ struct AngleTrigonometry {
 
   static AngleTrigonometry Of(double ax, double ay, double az);
   static AngleTrigonometry Of(const CAngle& a) { return Of(a.x, a.y, a.z); }
+};
+
+// The trigonometry of the last angle asked for, kept for as long as the same angle comes
+// again: keyed by the angle's exact bits (-0 and 0 have different sines, and NaN equals
+// nothing), so what it returns is always what AngleTrigonometry::Of would compute.
+class TrigonometryCache {
+ public:
+  const AngleTrigonometry& Of(const CAngle& a) const {
+    const double key[3] = {a.x, a.y, a.z};
+    if (!kept_ || std::memcmp(key, key_, sizeof key) != 0) Keep(a);
+    return trigonometry_;
+  }
+
+ private:
+  void Keep(const CAngle& a) const {
+    trigonometry_ = AngleTrigonometry::Of(a);
+    key_[0] = a.x;
+    key_[1] = a.y;
+    key_[2] = a.z;
+    kept_ = true;
+  }
+
+  mutable double key_[3] = {0.0, 0.0, 0.0};
+  mutable AngleTrigonometry trigonometry_;
+  mutable bool kept_ = false;
 };

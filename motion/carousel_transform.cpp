@@ -15,6 +15,8 @@ CTransform* CCarouselTransform::Clone() const {
 }
 
 void CCarouselTransform::Update() {
-  position.Rotate(kCarouselStep);
+  // The same step for every carousel and every update: computed once.
+  static const AngleTrigonometry stepTrigonometry = AngleTrigonometry::Of(kCarouselStep);
+  position.Rotate(stepTrigonometry);
   angle += kCarouselStep;
 }

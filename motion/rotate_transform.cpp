@@ -13,6 +13,6 @@ CTransform* CRotateTransform::Clone() const {
 }
 
 void CRotateTransform::Update() {
-  position.Rotate(step);
+  position.Rotate(stepTrigonometry.Of(step));
   angle += step;
 }

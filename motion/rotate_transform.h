@@ -2,6 +2,7 @@
 // origin and its own angle.
 #pragma once
 
+#include "geometry/trigonometry.h"
 #include "motion/transform.h"
 
 class CRotateTransform : public CTransform {
@@ -16,4 +17,8 @@ class CRotateTransform : public CTransform {
   void Update() override;
 
   CAngle step;
+
+ private:
+  // The step is the same from one update to the next: its sines and cosines are kept.
+  TrigonometryCache stepTrigonometry;
 };

@@ -60,9 +60,14 @@ CAngle* CTransform::SetAngle(const CAngle& newAngle) {
 CAngle* CTransform::GetAngle() { return &angle; }
 
 CTransform CTransform::RelativeTo(const CTransform& other) const {
+  return RelativeTo(other, AngleTrigonometry::Of(-other.angle.x, -other.angle.y, -other.angle.z));
+}
+
+CTransform CTransform::RelativeTo(const CTransform& other,
+                                  const AngleTrigonometry& otherReverse) const {
   CTransform result(*this);
   result.position = result.position - other.position;
-  result.position.Rotate(-other.angle.x, -other.angle.y, -other.angle.z);
+  result.position.Rotate(otherReverse);
   result.angle = result.angle - other.angle;
   return result;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geometry/angle.h"
+#include "geometry/trigonometry.h"
 #include "geometry/vector.h"
 #include "scene/scene_object.h"
 
@@ -36,6 +37,8 @@ class CTransform : public CSceneObject {
   virtual CAngle* GetAngle();
   // This placement expressed in the frame of the other.
   virtual CTransform RelativeTo(const CTransform& other) const;
+  // The same, given the trigonometry of the other's negated angle.
+  CTransform RelativeTo(const CTransform& other, const AngleTrigonometry& otherReverse) const;
   virtual CTransform operator+(const CTransform& other) const;
   virtual CTransform operator+() const;
   virtual CTransform operator-(const CTransform& other) const;

@@ -216,7 +216,9 @@ CEye* CCoordinates::EyeInThisFrame(const CEye* eye, const CTransform& placement)
 void CCoordinates::Render(const CEye* eye) const {
   // The eye's placement in this frame is the same for every clone made here: it is
   // computed once instead of once per clone, with the same bits.
-  const CTransform placement = transform ? eye->placement.RelativeTo(*transform) : CTransform();
+  const CTransform placement =
+      transform ? eye->placement.RelativeTo(*transform, transformReverse.Of(-transform->angle))
+                : CTransform();
   // Without memory for a clone, that child (or this node's shape) sits the frame out.
   for (const CCoordinates* child = GetFirstChild(); child; child = GetNextChild(child)) {
     CEye* childEye = EyeInThisFrame(eye, placement);

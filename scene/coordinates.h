@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/angle.h"
+#include "geometry/trigonometry.h"
 #include "geometry/vector.h"
 #include "scene/scene_object.h"
 
@@ -86,4 +87,8 @@ class CCoordinates : public CSceneObject {
   CTransform* transform;
   CVector reservedPosition;
   CAngle reservedAngle;
+
+  // The reverse rotation of the transform's angle, which many motions keep from frame
+  // to frame: its sines and cosines are kept while it stays the same.
+  TrigonometryCache transformReverse;
 };
