@@ -104,7 +104,10 @@ class X11Display final : public Display {
   int16_t ScreenWidth() const override { return screen_.x; }
   int16_t ScreenHeight() const override { return screen_.y; }
 
-  uint32_t NowMs() override { return clock_.NowMs(); }
+  uint32_t NowMs() override {
+    lastNowMs_ = clock_.NowMs();
+    return lastNowMs_;
+  }
 
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     ::Display* x = connection_->X();
@@ -123,20 +126,20 @@ class X11Display final : public Display {
         queue_.pop_front();
         return WaitResult::Event;
       }
+      // A deadline the clock has already passed needs no new look at it.
+      if (deadlineMs && *deadlineMs <= lastNowMs_) return WaitResult::Timeout;
       uint32_t now = NowMs();
       if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
       SendBatches();
-      // Flushing may read what the server sent meanwhile; once read, the socket shows
-      // nothing to poll, so look at the queue again before sleeping.
-      if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
+      if (SendAndRead()) continue;
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
       if (std::optional<uint32_t> retry = grabs_.Retry(now)) {
         timeout = timeout < 0 ? static_cast<int>(*retry) : std::min(timeout, static_cast<int>(*retry));
       }
-      uint64_t waitStart = clock_.NowUs();
+      uint64_t waitStart = options_.showFrameRate ? clock_.NowUs() : 0;
       int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-      meter_.Idle(clock_.NowUs() - waitStart);
+      if (options_.showFrameRate) meter_.Idle(clock_.NowUs() - waitStart);
       if (ready > 0 && (fds[0].revents & POLLIN) != 0) XEventsQueued(x, QueuedAfterReading);
     }
   }
@@ -159,7 +162,7 @@ class X11Display final : public Display {
     if (options_.showFrameRate && Primary() && NextRequest(x) != lastRequest_) DrawFrameRate();
     bool sent = NextRequest(x) != lastRequest_;
     lastRequest_ = NextRequest(x);
-    XFlush(x);
+    SendAndRead();
     return sent;
   }
 
@@ -399,6 +402,18 @@ class X11Display final : public Display {
     for (const auto& [xid, window] : registry_) window->Send();
   }
 
+  // Writes what Xlib holds, when it holds anything new, and reads what came meanwhile:
+  // writing may read what the server sent, after which the socket shows nothing to
+  // poll. Once written and read, waiting needs neither again, so that a frame costs one
+  // write and the reads after it. True when events came in.
+  bool SendAndRead() {
+    ::Display* x = connection_->X();
+    if (NextRequest(x) == sentRequest_) return false;
+    XFlush(x);
+    sentRequest_ = NextRequest(x);
+    return XEventsQueued(x, QueuedAlready) > 0;
+  }
+
   void ChoosePrimary(const X11Window& window) {
     primaryChosen_ = true;
     primaryXid_ = window.Xid();
@@ -621,6 +636,8 @@ class X11Display final : public Display {
   FrameRateMeter meter_;
   FrameRateOverlay overlay_;
   unsigned long lastRequest_ = 0;
+  unsigned long sentRequest_ = 0;  // the next request when Xlib last wrote and read
+  uint32_t lastNowMs_ = 0;         // the clock as last read
 };
 
 }  // namespace
