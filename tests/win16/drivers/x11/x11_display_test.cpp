@@ -143,8 +143,9 @@ class X11DisplayTest : public X11ScreenTest {
     return nightfog_test::RunCommand(args, server_->Name());
   }
 
-  void DrawOnWindow(const Drawing& draw) {
-    HDC dc = CreateDeviceDC(window_.get(), POINT{0, 0}, kWhole, nullptr);
+  // origin and clip: where a child window's DC would draw, in window pixels.
+  void DrawOnWindow(const Drawing& draw, POINT origin = {0, 0}, const RECT& clip = kWhole) {
+    HDC dc = CreateDeviceDC(window_.get(), origin, clip, nullptr);
     draw(dc);
     DeleteDC(dc);
     display_->Flush({});
@@ -182,6 +183,28 @@ TEST_F(X11DisplayTest, DrawsTheMemoryDriversPixels) {
   ASSERT_TRUE(ShowSaver());
   DrawOnWindow(AxisFrame);
   Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+// Lines along the axes and the diagonals, some leaving the clip, one of no length,
+// through a DC whose origin lies inside the window (a child's), after a clear.
+TEST_F(X11DisplayTest, LinesOfAMovedOriginGiveTheMemoryDriversPixels) {
+  ASSERT_TRUE(ShowSaver());
+  constexpr POINT kChildOrigin{37, 21};
+  constexpr RECT kChildClip{37, 21, 237, 171};
+  auto draw = [&](HDC dc) {
+    WithPen(dc, RGB(255, 255, 255), [&] {
+      POINT path[] = {{-30, 5}, {150, 5}, {150, 5}, {150, 185}, {0, 35}, {0, 120}, {90, 30}};
+      Polyline(dc, path, 7);
+    });
+  };
+  DrawOnWindow(Clear);
+  DrawOnWindow(draw, kChildOrigin, kChildClip);
+  Surface expected = DrawInMemory(Clear);
+  HDC dc = CreateSurfaceDC(&expected, kChildOrigin, kChildClip, nullptr);
+  draw(dc);
+  DeleteDC(dc);
   EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
       << Differences(expected) << " pixels differ";
 }
