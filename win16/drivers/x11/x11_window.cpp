@@ -113,28 +113,26 @@ void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, co
 void X11Window::Polyline(const POINT* points, int count, int dx, int dy, const gdi::PenInfo& pen,
                          const RECT& clip) {
   if (!ReadyForLines(pen, clip)) UseForLines(pen, clip);
-  size_t first = segments_.size();
-  segments_.resize(first + static_cast<size_t>(count - 1));
-  XSegment* out = segments_.data() + first;
+  size_t needed = segments_.size() + static_cast<size_t>(count - 1);
+  if (needed > segments_.capacity()) segments_.reserve(std::max(needed, 2 * segments_.capacity()));
   if (dx == 0 && dy == 0) {
     // Where the DC's origin is the window's, the points are already 16-bit.
     for (int i = 1; i < count; ++i) {
       const POINT& from = points[i - 1];
       const POINT& to = points[i];
-      if (to.x != from.x || to.y != from.y) *out++ = XSegment{from.x, from.y, to.x, to.y};
+      if (to.x != from.x || to.y != from.y) segments_.push_back(XSegment{from.x, from.y, to.x, to.y});
     }
-  } else {
-    int x0 = points[0].x + dx;
-    int y0 = points[0].y + dy;
-    for (int i = 1; i < count; ++i) {
-      int x1 = points[i].x + dx;
-      int y1 = points[i].y + dy;
-      if (x1 != x0 || y1 != y0) *out++ = XSegment{Short(x0), Short(y0), Short(x1), Short(y1)};
-      x0 = x1;
-      y0 = y1;
-    }
+    return;
   }
-  segments_.resize(static_cast<size_t>(out - segments_.data()));
+  int x0 = points[0].x + dx;
+  int y0 = points[0].y + dy;
+  for (int i = 1; i < count; ++i) {
+    int x1 = points[i].x + dx;
+    int y1 = points[i].y + dy;
+    if (x1 != x0 || y1 != y0) segments_.push_back(XSegment{Short(x0), Short(y0), Short(x1), Short(y1)});
+    x0 = x1;
+    y0 = y1;
+  }
 }
 
 void X11Window::Point(int x, int y, uint32_t pixel) {
