@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/device.h"
@@ -248,6 +249,25 @@ TEST_F(X11DisplayTest, WhatAnotherWindowCoveredComesBackAsExposedAndIsFilledAgai
   Surface expected = DrawInMemory(AxisFrame);
   EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
       << Differences(expected) << " pixels differ";
+}
+
+// The wait sleeps on the socket: what the server sends while it sleeps ends it at once,
+// not at its deadline.
+TEST_F(X11DisplayTest, AnExposureWhileTheSaverWaitsEndsTheWaitAtOnce) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(AxisFrame);
+  Settle();
+  std::thread coverAndUncover([&] {
+    std::this_thread::sleep_for(200ms);
+    client_->DestroyWindow(client_->CreateCoveringWindow({100, 50, 80, 60}, 0xFF0000));
+  });
+  uint32_t start = display_->NowMs();
+  std::optional<InputEvent> exposed = NextExposed(5000ms);
+  uint32_t waited = display_->NowMs() - start;
+  coverAndUncover.join();
+  ASSERT_TRUE(exposed);
+  EXPECT_EQ(exposed->window, kSaver);
+  EXPECT_LT(waited, 2000u);
 }
 
 TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
