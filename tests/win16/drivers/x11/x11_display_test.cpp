@@ -322,33 +322,44 @@ TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
   EXPECT_EQ(trail->ch, 0x41);
 }
 
-// Absolute jumps of the pointer are moves like any other.
+// Absolute jumps of the pointer are moves like any other, and the cursor is where they
+// went, whether the server is asked (no grab) or the saver follows its grab's events.
 TEST_F(X11DisplayTest, PointerJumpsAndClicksArriveInScreenCoordinates) {
   ASSERT_TRUE(ShowSaver());
-  for (auto [x, y] : {std::pair{10, 10}, std::pair{300, 200}}) {
-    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
-    std::optional<InputEvent> move;
-    while ((move = Next(InputKind::MouseMove)) && !(move->x == x && move->y == y)) {
+  for (bool grab : {false, true}) {
+    SCOPED_TRACE(grab ? "grabbed" : "not grabbed");
+    display_->SetGrab(grab);
+    display_->Flush({});
+    Settle();
+    display_->GetCursorPos();  // known before the moves
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{300, 200}}) {
+      ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+      std::optional<InputEvent> move;
+      while ((move = Next(InputKind::MouseMove)) && !(move->x == x && move->y == y)) {
+      }
+      ASSERT_TRUE(move) << x << "," << y;
+      POINT p = display_->GetCursorPos();
+      EXPECT_EQ(p.x, x);
+      EXPECT_EQ(p.y, y);
     }
-    ASSERT_TRUE(move) << x << "," << y;
-    POINT p = display_->GetCursorPos();
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-  }
-  ASSERT_TRUE(Xdotool({"click", "3"}));
-  std::optional<InputEvent> press = Next(InputKind::ButtonDown);
-  ASSERT_TRUE(press);
-  EXPECT_EQ(press->button, MouseButton::Right);
-  EXPECT_EQ(press->x, 300);
-  EXPECT_EQ(press->y, 200);
+    ASSERT_TRUE(Xdotool({"click", "3"}));
+    std::optional<InputEvent> press = Next(InputKind::ButtonDown);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->button, MouseButton::Right);
+    EXPECT_EQ(press->x, 300);
+    EXPECT_EQ(press->y, 200);
 
-  display_->SetCursorPos(11, 22);
-  int x = 0;
-  int y = 0;
-  EXPECT_TRUE(WaitUntil([&] {
-    client_->PointerPosition(&x, &y);
-    return x == 11 && y == 22;
-  }, 1s));
+    display_->SetCursorPos(11, 22);
+    POINT warped = display_->GetCursorPos();
+    EXPECT_EQ(warped.x, 11);
+    EXPECT_EQ(warped.y, 22);
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      client_->PointerPosition(&x, &y);
+      return x == 11 && y == 22;
+    }, 1s));
+  }
 }
 
 TEST_F(X11DisplayTest, TheSaverGrabsOnlyWhenAsked) {
