@@ -45,6 +45,11 @@ class TeeWindow final : public DisplayWindow {
     shown_->Line(x0, y0, x1, y1, pen, clip);
     copy_->Line(x0, y0, x1, y1, pen, clip);
   }
+  void Polyline(const POINT* points, int count, int dx, int dy, const gdi::PenInfo& pen,
+                const RECT& clip) override {
+    shown_->Polyline(points, count, dx, dy, pen, clip);
+    copy_->Polyline(points, count, dx, dy, pen, clip);
+  }
   void Fill(const RECT& area, uint32_t pixel) override {
     shown_->Fill(area, pixel);
     copy_->Fill(area, pixel);

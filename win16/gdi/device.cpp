@@ -21,6 +21,13 @@ void Device::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT
   }
 }
 
+void Device::Polyline(const POINT* points, int count, int dx, int dy, const PenInfo& pen,
+                      const RECT& clip) {
+  for (int i = 1; i < count; ++i) {
+    Line(points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx, points[i].y + dy, pen, clip);
+  }
+}
+
 void Device::Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,
                    int firstRow, int endRow, uint32_t ink) {
   ForEachGlyphRun(rows, firstColumn, endColumn, firstRow, endRow, [&](int row, int from, int to) {

@@ -23,6 +23,10 @@ class Device {
   // From (x0, y0) to (x1, y1), the end point not drawn, cut to clip (right and bottom
   // exclusive). The pen is never null. By default, point by point.
   virtual void Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT& clip);
+  // The lines from each of count points (count > 1) to the next, each point moved by
+  // (dx, dy), as Line draws them one by one (which the default does).
+  virtual void Polyline(const POINT* points, int count, int dx, int dy, const PenInfo& pen,
+                        const RECT& clip);
   // area is already clipped and not empty.
   virtual void Fill(const RECT& area, uint32_t pixel) = 0;
   // Inside the clip.

@@ -128,10 +128,7 @@ BOOL Polyline(HDC dc, const POINT* points, short count) {
   context->CountCall();
   if (count < 0) return FALSE;
   if (context->OnSurface() && count > 1 && !context->pen.IsNull()) {
-    Raster raster(context->target);
-    for (short i = 1; i < count; ++i) {
-      raster.Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, context->pen);
-    }
+    Raster(context->target).Polyline(points, count, context->pen);
   }
   return TRUE;
 }

@@ -45,8 +45,13 @@ void Raster::DrawGlyph(int x, int y, const uint16_t* rows, int width, uint32_t i
 }
 
 void Raster::Line(int x0, int y0, int x1, int y1, const PenInfo& pen) {
-  if (pen.IsNull() || clipLeft_ >= clipRight_ || clipTop_ >= clipBottom_) return;
+  if (pen.IsNull() || ClipEmpty()) return;
   device_->Line(x0 + originX_, y0 + originY_, x1 + originX_, y1 + originY_, pen, ClipRect());
+}
+
+void Raster::Polyline(const POINT* points, int count, const PenInfo& pen) {
+  if (count < 2 || pen.IsNull() || ClipEmpty()) return;
+  device_->Polyline(points, count, originX_, originY_, pen, ClipRect());
 }
 
 bool Raster::SetPixel(int x, int y, uint32_t pixel) {

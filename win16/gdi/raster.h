@@ -18,6 +18,8 @@ class Raster {
 
   // From (x0, y0) to (x1, y1), the end point not drawn (see strokes.h).
   void Line(int x0, int y0, int x1, int y1, const PenInfo& pen);
+  // From each of count points to the next, as Line draws them.
+  void Polyline(const POINT* points, int count, const PenInfo& pen);
   // False when the point lies outside the clip.
   bool SetPixel(int x, int y, uint32_t pixel);
   bool GetPixel(int x, int y, uint32_t* pixel) const;
@@ -32,6 +34,7 @@ class Raster {
 
  private:
   RECT ClipRect() const;
+  bool ClipEmpty() const { return clipLeft_ >= clipRight_ || clipTop_ >= clipBottom_; }
 
   Device* device_;
   int originX_;

@@ -63,12 +63,13 @@ void ResetComposition();
 GdiTrace* TraceOf(const Window& window);  // null when the window's DCs are not traced
 void ReportDispatched(const MSG& msg);
 std::optional<uint32_t> RunDeadline();
-bool RunDeadlineIfDue();  // runs the deadline's action when due; true if it did
+bool RunDeadlineIfDue(uint32_t nowMs);  // runs the deadline's action when due; true if it did
 // The last visible top-level window is about to go: presents the screen and tells the hook.
 void ReportLastWindowLeaving();
 
 // timer.cpp
-bool NextTimerMessage(MSG* msg, HWND filter, bool remove);
+// nowMs: the display's clock, read once for the whole look at the queue.
+bool NextTimerMessage(MSG* msg, HWND filter, bool remove, uint32_t nowMs);
 std::optional<uint32_t> NextTimerDue();
 void KillTimersOf(HWND window);
 bool DispatchTimerProc(const MSG& msg);
@@ -79,6 +80,8 @@ void PostAtFront(const MSG& msg);
 void PurgeMessagesOf(HWND window);
 void ResetQueue();
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same, stamped with a time the caller read already.
+MSG MakeMessageAt(uint32_t timeMs, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // input.cpp
 void TranslateInput(const InputEvent& event);

@@ -42,9 +42,9 @@ void ReportDispatched(const MSG& msg) {
 
 std::optional<uint32_t> RunDeadline() { return Hooks().deadline; }
 
-bool RunDeadlineIfDue() {
+bool RunDeadlineIfDue(uint32_t nowMs) {
   LaunchHooks& hooks = Hooks();
-  if (!hooks.deadline || CurrentDisplay().NowMs() < *hooks.deadline) return false;
+  if (!hooks.deadline || nowMs < *hooks.deadline) return false;
   hooks.deadline.reset();
   std::function<void()> action = std::move(hooks.deadlineAction);
   hooks.deadlineAction = nullptr;

@@ -44,11 +44,10 @@ bool TakeQuit(MSG* msg, bool remove) {
   return true;
 }
 
-// Input the display already has for us, without waiting.
-bool TakeWaitingInput() {
-  Display& display = CurrentDisplay();
+// Input the display already has for us, without waiting (a deadline that has come).
+bool TakeWaitingInput(uint32_t nowMs) {
   InputEvent event{};
-  if (display.WaitEvent(&event, display.NowMs()) != WaitResult::Event) return false;
+  if (CurrentDisplay().WaitEvent(&event, nowMs) != WaitResult::Event) return false;
   TranslateInput(event);
   return true;
 }
@@ -65,10 +64,12 @@ bool FetchMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove, boo
   for (;;) {
     if (TakePosted(msg, filter, first, last, remove)) return true;
     if (TakeQuit(msg, remove)) return true;
-    if (TakeWaitingInput()) continue;
-    if (RunDeadlineIfDue()) continue;
+    // One look at the clock for input, the run's deadline and the timers.
+    uint32_t now = CurrentDisplay().NowMs();
+    if (TakeWaitingInput(now)) continue;
+    if (RunDeadlineIfDue(now)) continue;
     if (NextPaintMessage(msg, filter) && Matches(*msg, filter, first, last)) return true;
-    if (NextTimerMessage(msg, filter, remove) && Matches(*msg, filter, first, last)) return true;
+    if (NextTimerMessage(msg, filter, remove, now) && Matches(*msg, filter, first, last)) return true;
     PresentChanges();
     if (!wait) return false;
     InputEvent event{};
@@ -81,12 +82,16 @@ bool FetchMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove, boo
 }  // namespace
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return MakeMessageAt(CurrentDisplay().NowMs(), window, message, wParam, lParam);
+}
+
+MSG MakeMessageAt(uint32_t timeMs, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG msg{};
   msg.hwnd = window;
   msg.message = message;
   msg.wParam = wParam;
   msg.lParam = lParam;
-  msg.time = CurrentDisplay().NowMs();
+  msg.time = timeMs;
   GetCursorPos(&msg.pt);
   return msg;
 }

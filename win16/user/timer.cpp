@@ -51,8 +51,7 @@ UINT FreeSystemId() {
 
 }  // namespace
 
-bool NextTimerMessage(MSG* msg, HWND filter, bool remove) {
-  uint32_t now = Now();
+bool NextTimerMessage(MSG* msg, HWND filter, bool remove, uint32_t now) {
   Timer* earliest = nullptr;
   for (Timer& timer : Timers().timers) {
     if (filter != 0 && timer.window != filter) continue;
@@ -60,8 +59,8 @@ bool NextTimerMessage(MSG* msg, HWND filter, bool remove) {
     if (earliest == nullptr || timer.dueMs < earliest->dueMs) earliest = &timer;
   }
   if (earliest == nullptr) return false;
-  *msg = MakeMessage(earliest->window, WM_TIMER, earliest->id,
-                     static_cast<LPARAM>(earliest->proc));
+  *msg = MakeMessageAt(now, earliest->window, WM_TIMER, earliest->id,
+                       static_cast<LPARAM>(earliest->proc));
   if (remove) Reschedule(*earliest, now);
   return true;
 }

@@ -32,6 +32,9 @@ using Placement = DesktopRequest::Placement;
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | FocusChangeMask;
 constexpr long kOwnWindowMask = kInputMask | ExposureMask | StructureNotifyMask;
+// Over the desktop: whether the pointer is in a window of ours, where its every move
+// comes as an event (another client's grab takes it out, as a leaving).
+constexpr long kCrossingMask = EnterWindowMask | LeaveWindowMask;
 constexpr long kForeignMask = ExposureMask | StructureNotifyMask;
 constexpr unsigned long kDialogFace = 0xFFFFFF;  // what USER paints a new window with
 constexpr unsigned long kOpaque = 0xFF000000;    // alpha, on a 32-bit visual
@@ -104,7 +107,10 @@ class X11Display final : public Display {
   int16_t ScreenWidth() const override { return screen_.x; }
   int16_t ScreenHeight() const override { return screen_.y; }
 
-  uint32_t NowMs() override { return clock_.NowMs(); }
+  uint32_t NowMs() override {
+    lastNowMs_ = clock_.NowMs();
+    return lastNowMs_;
+  }
 
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
     ::Display* x = connection_->X();
@@ -123,20 +129,20 @@ class X11Display final : public Display {
         queue_.pop_front();
         return WaitResult::Event;
       }
+      // A deadline the clock has already passed needs no new look at it.
+      if (deadlineMs && *deadlineMs <= lastNowMs_) return WaitResult::Timeout;
       uint32_t now = NowMs();
       if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
       SendBatches();
-      // Flushing may read what the server sent meanwhile; once read, the socket shows
-      // nothing to poll, so look at the queue again before sleeping.
-      if (XEventsQueued(x, QueuedAfterFlush) > 0) continue;
+      if (SendAndRead()) continue;
       pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {TerminationWakeDescriptor(), POLLIN, 0}};
       int timeout = deadlineMs ? static_cast<int>(*deadlineMs - now) : -1;
       if (std::optional<uint32_t> retry = grabs_.Retry(now)) {
         timeout = timeout < 0 ? static_cast<int>(*retry) : std::min(timeout, static_cast<int>(*retry));
       }
-      uint64_t waitStart = clock_.NowUs();
+      uint64_t waitStart = options_.showFrameRate ? clock_.NowUs() : 0;
       int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-      meter_.Idle(clock_.NowUs() - waitStart);
+      if (options_.showFrameRate) meter_.Idle(clock_.NowUs() - waitStart);
       if (ready > 0 && (fds[0].revents & POLLIN) != 0) XEventsQueued(x, QueuedAfterReading);
     }
   }
@@ -159,7 +165,7 @@ class X11Display final : public Display {
     if (options_.showFrameRate && Primary() && NextRequest(x) != lastRequest_) DrawFrameRate();
     bool sent = NextRequest(x) != lastRequest_;
     lastRequest_ = NextRequest(x);
-    XFlush(x);
+    SendAndRead();
     return sent;
   }
 
@@ -176,6 +182,9 @@ class X11Display final : public Display {
   POINT GetCursorPos() override {
     // In hack mode the pointer is the daemon's business: one question, not one a frame.
     if (IsForeign() && cursorKnown_) return cursor_;
+    // While the pointer is in a window of the saver's, or the saver holds it, every
+    // move comes to it as an event.
+    if (cursorFollowed_) return cursor_;
     ::Window root = 0;
     ::Window child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -186,6 +195,7 @@ class X11Display final : public Display {
     POINT origin = primary ? primary->Origin() : POINT{0, 0};
     cursor_ = POINT{static_cast<int16_t>(x + origin.x), static_cast<int16_t>(y + origin.y)};
     cursorKnown_ = true;
+    cursorFollowed_ = OverDesktop() && grabs_.HoldsPointer();
     return cursor_;
   }
 
@@ -195,6 +205,7 @@ class X11Display final : public Display {
     POINT origin = primary->Origin();
     XWarpPointer(connection_->X(), None, primary->Xid(), 0, 0, 0, 0, x - origin.x, y - origin.y);
     XFlush(connection_->X());
+    cursor_ = POINT{x, y};
   }
 
   void SetTextInput(bool enabled) override { translator_.SetTextInput(enabled); }
@@ -269,7 +280,7 @@ class X11Display final : public Display {
     unsigned long mask = CWColormap | CWBorderPixel | CWEventMask | CWOverrideRedirect;
     attributes.colormap = connection_->Colours();
     attributes.border_pixel = 0;
-    attributes.event_mask = kOwnWindowMask;
+    attributes.event_mask = kOwnWindowMask | (overDesktop ? kCrossingMask : 0);
     attributes.override_redirect = overDesktop ? True : False;
     if (black) {
       attributes.background_pixel = 0;
@@ -352,7 +363,7 @@ class X11Display final : public Display {
       const x11::Monitor& m = monitors_[i];
       RECT onScreen = Rect(m.x - screenOnRoot_.x, m.y - screenOnRoot_.y, m.width, m.height);
       ::Window blank = CreateXWindow(onScreen, true, true, "");
-      XSelectInput(connection_->X(), blank, kInputMask | StructureNotifyMask);
+      XSelectInput(connection_->X(), blank, kInputMask | StructureNotifyMask | kCrossingMask);
       XMapRaised(connection_->X(), blank);
       blanks_.push_back(blank);
       blankOrigins_.push_back(POINT{onScreen.left, onScreen.top});
@@ -369,6 +380,7 @@ class X11Display final : public Display {
 
   // Only the full-screen saver grabs: a dialog window of its own must not hold the desktop.
   void ApplyGrab() {
+    cursorFollowed_ = false;  // asked again once the grab holds
     X11Window* primary = Primary();
     if (!primary || !primary->Owned() || dialogMode_) return;
     if (grab_) {
@@ -397,6 +409,18 @@ class X11Display final : public Display {
 
   void SendBatches() {
     for (const auto& [xid, window] : registry_) window->Send();
+  }
+
+  // Writes what Xlib holds, when it holds anything new, and reads what came meanwhile:
+  // writing may read what the server sent, after which the socket shows nothing to
+  // poll. Once written and read, waiting needs neither again, so that a frame costs one
+  // write and the reads after it. True when events came in.
+  bool SendAndRead() {
+    ::Display* x = connection_->X();
+    if (NextRequest(x) == sentRequest_) return false;
+    XFlush(x);
+    sentRequest_ = NextRequest(x);
+    return XEventsQueued(x, QueuedAlready) > 0;
   }
 
   void ChoosePrimary(const X11Window& window) {
@@ -429,6 +453,7 @@ class X11Display final : public Display {
   }
 
   void Handle(XEvent& event) {
+    if (OverDesktop()) FollowPointer(event);
     if (translator_.TextInputOn() && text_.Filter(event)) return;
     if (x11::TakeMonitorChange(event, randrEvents_)) {
       FollowMonitors();
@@ -447,6 +472,7 @@ class X11Display final : public Display {
         return;
       case UnmapNotify:
         focusChanged_ = true;  // a window of ours that hid may have had the keyboard
+        cursorFollowed_ = false;  // and the server ends a grab whose window hides
         return;
       case DestroyNotify:
         focusChanged_ = true;
@@ -488,6 +514,38 @@ class X11Display final : public Display {
       }
     }
     queue_.insert(queue_.end(), input.begin(), input.end());
+  }
+
+  // Where the pointer went, in screen coordinates (the saver's windows lie where the
+  // screen puts them), and whether its moves still come.
+  void FollowPointer(const XEvent& event) {
+    int rootX = 0;
+    int rootY = 0;
+    switch (event.type) {
+      case MotionNotify:
+        rootX = event.xmotion.x_root;
+        rootY = event.xmotion.y_root;
+        break;
+      case ButtonPress:
+      case ButtonRelease:
+        rootX = event.xbutton.x_root;
+        rootY = event.xbutton.y_root;
+        break;
+      case EnterNotify:
+        rootX = event.xcrossing.x_root;
+        rootY = event.xcrossing.y_root;
+        cursorFollowed_ = true;
+        cursorKnown_ = true;
+        break;
+      case LeaveNotify:
+        cursorFollowed_ = false;
+        return;
+      default:
+        return;
+    }
+    if (!cursorFollowed_) return;
+    cursor_ = POINT{static_cast<int16_t>(rootX - screenOnRoot_.x),
+                    static_cast<int16_t>(rootY - screenOnRoot_.y)};
   }
 
   void Exposed(const XExposeEvent& expose) {
@@ -614,6 +672,7 @@ class X11Display final : public Display {
   bool cursorVisible_ = true;
   POINT cursor_{0, 0};
   bool cursorKnown_ = false;
+  bool cursorFollowed_ = false;  // cursor_ asked while the grab held, and kept since
   bool grab_ = false;
   bool focused_ = false;
   bool focusChanged_ = false;
@@ -621,6 +680,8 @@ class X11Display final : public Display {
   FrameRateMeter meter_;
   FrameRateOverlay overlay_;
   unsigned long lastRequest_ = 0;
+  unsigned long sentRequest_ = 0;  // the next request when Xlib last wrote and read
+  uint32_t lastNowMs_ = 0;         // the clock as last read
 };
 
 }  // namespace

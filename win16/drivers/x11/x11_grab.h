@@ -20,6 +20,8 @@ class GrabKeeper {
   // While a grab waits for another client's to end: tries again once its time nowMs
   // has come; the milliseconds until the next try, or none when nothing waits.
   std::optional<uint32_t> Retry(uint32_t nowMs);
+  // The pointer's events all come to the saver's windows.
+  bool HoldsPointer() const { return window_ != None && pointer_; }
 
  private:
   void Try();

@@ -62,20 +62,19 @@ void X11Window::UseColour(uint32_t pixel) {
   if (wanted == colour_) return;
   Send();
   colour_ = wanted;
+  linesReady_ = false;
   XSetForeground(connection_.X(), gc_, wanted);
 }
 
 void X11Window::UseClip(const RECT& clip) {
-  if (clipped_ && clip.left == clip_.left && clip.top == clip_.top && clip.right == clip_.right &&
-      clip.bottom == clip_.bottom) {
-    return;
-  }
+  if (clipped_ && clip == clip_) return;
   Send();
   XRectangle r{clip.left, clip.top, static_cast<unsigned short>(std::max(0, clip.right - clip.left)),
                static_cast<unsigned short>(std::max(0, clip.bottom - clip.top))};
   XSetClipRectangles(connection_.X(), gc_, 0, 0, &r, 1, YXBanded);
   clipped_ = true;
   clip_ = clip;
+  linesReady_ = false;
 }
 
 // Points, fills and glyphs come already clipped: any clip that holds them will do.
@@ -84,27 +83,59 @@ void X11Window::UseNoClip() {
   Send();
   XSetClipMask(connection_.X(), gc_, None);
   clipped_ = false;
+  linesReady_ = false;
 }
 
 void X11Window::UseDashes(bool dotted) {
   if (dotted == dotted_) return;
   Send();
   dotted_ = dotted;
+  linesReady_ = false;
   XSetLineAttributes(connection_.X(), gc_, 0, dotted ? LineOnOffDash : LineSolid, CapNotLast,
                      JoinMiter);
 }
 
-void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) {
-  if (x0 == x1 && y0 == y1) return;
-  ledger_.Note(Stroke{Stroke::Kind::Line, Short(x0), Short(y0), Short(x1), Short(y1), clip});
+void X11Window::UseForLines(const gdi::PenInfo& pen, const RECT& clip) {
   UseColour(pen.pixel);
   UseClip(clip);
   UseDashes(pen.style == PS_DOT);
+  linesReady_ = true;
+  linePen_ = pen;
+}
+
+void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) {
+  if (x0 == x1 && y0 == y1) return;
+  if (!ReadyForLines(pen, clip)) UseForLines(pen, clip);
   segments_.push_back(XSegment{Short(x0), Short(y0), Short(x1), Short(y1)});
 }
 
+// The whole polyline with the GC set once; a line from a point to itself draws nothing.
+void X11Window::Polyline(const POINT* points, int count, int dx, int dy, const gdi::PenInfo& pen,
+                         const RECT& clip) {
+  if (!ReadyForLines(pen, clip)) UseForLines(pen, clip);
+  size_t needed = segments_.size() + static_cast<size_t>(count - 1);
+  if (needed > segments_.capacity()) segments_.reserve(std::max(needed, 2 * segments_.capacity()));
+  if (dx == 0 && dy == 0) {
+    // Where the DC's origin is the window's, the points are already 16-bit.
+    for (int i = 1; i < count; ++i) {
+      const POINT& from = points[i - 1];
+      const POINT& to = points[i];
+      if (to.x != from.x || to.y != from.y) segments_.push_back(XSegment{from.x, from.y, to.x, to.y});
+    }
+    return;
+  }
+  int x0 = points[0].x + dx;
+  int y0 = points[0].y + dy;
+  for (int i = 1; i < count; ++i) {
+    int x1 = points[i].x + dx;
+    int y1 = points[i].y + dy;
+    if (x1 != x0 || y1 != y0) segments_.push_back(XSegment{Short(x0), Short(y0), Short(x1), Short(y1)});
+    x0 = x1;
+    y0 = y1;
+  }
+}
+
 void X11Window::Point(int x, int y, uint32_t pixel) {
-  ledger_.Note(Stroke{Stroke::Kind::Point, Short(x), Short(y), Short(x), Short(y), {}});
   UseColour(pixel);
   if (clipped_ && !Contains(clip_, RECT{Short(x), Short(y), Short(x + 1), Short(y + 1)})) {
     UseNoClip();
@@ -113,9 +144,12 @@ void X11Window::Point(int x, int y, uint32_t pixel) {
 }
 
 void X11Window::Fill(const RECT& area, uint32_t pixel) {
-  if (ledger_.EraseInsteadOfFill(area, pixel, &erasing_)) {
-    Erase(erasing_, area, pixel);
-    return;
+  if (ledger_.ErasesFill(area, pixel)) {
+    Send();  // what waits was drawn before the fill: it is erased with the rest
+    if (ledger_.ErasesFill(area, pixel)) {
+      Erase(area, pixel);
+      return;
+    }
   }
   UseColour(pixel);
   if (clipped_ && !Contains(clip_, area)) UseNoClip();
@@ -123,43 +157,38 @@ void X11Window::Fill(const RECT& area, uint32_t pixel) {
   ledger_.NoteFill(area, pixel);
 }
 
-// Every stroke painted in the background colour, lines as they were drawn but solid:
-// the same requests as the frame that drew them, where a fill would touch every pixel.
-void X11Window::Erase(const std::vector<Stroke>& strokes, const RECT& area, uint32_t pixel) {
+// Every request since the last clear sent again in the background colour, lines solid,
+// each cut to the area: the same requests as the frame that drew them, where a fill
+// would touch every pixel.
+void X11Window::Erase(const RECT& area, uint32_t pixel) {
   UseColour(pixel);
   UseDashes(false);
-  for (const Stroke& s : strokes) {
-    switch (s.kind) {
-      case Stroke::Kind::Line: {
-        RECT clip = Intersect(s.clip, area);
-        if (IsEmpty(clip)) break;
-        UseClip(clip);
-        segments_.push_back(XSegment{s.x0, s.y0, s.x1, s.y1});
+  ::Display* x = connection_.X();
+  for (const SentRequest& request : ledger_.Requests()) {
+    RECT clip = request.clipped ? Intersect(request.clip, area) : area;
+    if (IsEmpty(clip)) continue;
+    UseClip(clip);
+    int count = static_cast<int>(request.count);
+    switch (request.kind) {
+      case SentRequest::Kind::Lines:
+        XDrawSegments(x, xid_, gc_, ledger_.Segments() + request.first, count);
         break;
-      }
-      case Stroke::Kind::Point:
-        if (!Contains(area, POINT{s.x0, s.y0})) break;
-        if (clipped_ && !Contains(clip_, RECT{s.x0, s.y0, Short(s.x0 + 1), Short(s.y0 + 1)})) {
-          UseNoClip();
-        }
-        points_.push_back(XPoint{s.x0, s.y0});
+      case SentRequest::Kind::Points:
+        XDrawPoints(x, xid_, gc_, ledger_.Points() + request.first, count, CoordModeOrigin);
         break;
-      case Stroke::Kind::Box: {
-        RECT box = Intersect(RECT{s.x0, s.y0, s.x1, s.y1}, area);
-        if (IsEmpty(box)) break;
-        if (clipped_ && !Contains(clip_, box)) UseNoClip();
-        boxes_.push_back(Box(box));
+      case SentRequest::Kind::Boxes:
+        XFillRectangles(x, xid_, gc_, ledger_.Boxes() + request.first, count);
         break;
-      }
     }
   }
+  ledger_.Restart();
 }
 
 // Each run of set bits of a row is one rectangle.
 void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,
                       int firstRow, int endRow, uint32_t ink) {
-  ledger_.Note(Stroke{Stroke::Kind::Box, Short(left + firstColumn), Short(top + firstRow),
-                      Short(left + endColumn), Short(top + endRow), {}});
+  NoteBox(RECT{Short(left + firstColumn), Short(top + firstRow), Short(left + endColumn),
+               Short(top + endRow)});
   UseColour(ink);
   UseNoClip();
   gdi::ForEachGlyphRun(rows, firstColumn, endColumn, firstRow, endRow, [&](int row, int from, int to) {
@@ -204,12 +233,15 @@ void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int 
 // them does not matter, as the GC (colour, clip, dashes, function) is the same for all.
 void X11Window::Send() {
   ::Display* x = connection_.X();
+  const RECT* clip = clipped_ ? &clip_ : nullptr;
   if (!segments_.empty()) {
     XDrawSegments(x, xid_, gc_, segments_.data(), static_cast<int>(segments_.size()));
+    ledger_.NoteLines(segments_.data(), segments_.size(), clip);
     segments_.clear();
   }
   if (!points_.empty()) {
     XDrawPoints(x, xid_, gc_, points_.data(), static_cast<int>(points_.size()), CoordModeOrigin);
+    ledger_.NotePoints(points_.data(), points_.size(), clip);
     points_.clear();
   }
   if (!boxes_.empty()) {
@@ -218,9 +250,7 @@ void X11Window::Send() {
   }
 }
 
-void X11Window::NoteBox(const RECT& box) {
-  ledger_.Note(Stroke{Stroke::Kind::Box, box.left, box.top, box.right, box.bottom, {}});
-}
+void X11Window::NoteBox(const RECT& box) { ledger_.NoteBox(box); }
 
 void X11Window::PutImage(XImage* image, int sourceX, int sourceY, int x, int y, int width,
                          int height) {

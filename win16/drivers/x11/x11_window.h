@@ -12,6 +12,7 @@
 #include "win16/display/display.h"
 #include "win16/drivers/x11/erase_ledger.h"
 #include "win16/drivers/x11/x11_connection.h"
+#include "win16/rect.h"
 
 namespace win16::x11 {
 
@@ -38,6 +39,8 @@ class X11Window final : public DisplayWindow {
   int16_t DeviceWidth() const override { return width_; }
   int16_t DeviceHeight() const override { return height_; }
   void Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) override;
+  void Polyline(const POINT* points, int count, int dx, int dy, const gdi::PenInfo& pen,
+                const RECT& clip) override;
   void Fill(const RECT& area, uint32_t pixel) override;
   void Point(int x, int y, uint32_t pixel) override;
   void Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,
@@ -73,7 +76,13 @@ class X11Window final : public DisplayWindow {
   void UseClip(const RECT& clip);
   void UseNoClip();
   void UseDashes(bool dotted);
-  void Erase(const std::vector<Stroke>& strokes, const RECT& area, uint32_t pixel);
+  // The GC set for lines of pen cut to clip; the next lines of the same pen and clip
+  // then look at nothing else.
+  void UseForLines(const gdi::PenInfo& pen, const RECT& clip);
+  bool ReadyForLines(const gdi::PenInfo& pen, const RECT& clip) const {
+    return linesReady_ && pen.pixel == linePen_.pixel && pen.style == linePen_.style && clip == clip_;
+  }
+  void Erase(const RECT& area, uint32_t pixel);
 
   Connection& connection_;
   WindowRegistry& registry_;
@@ -89,9 +98,9 @@ class X11Window final : public DisplayWindow {
   int16_t height_;
   GC gc_;
   EraseLedger ledger_;
-  std::vector<Stroke> erasing_;  // reused from frame to frame
   // Drawn with the GC as it is and not sent yet: a GC change or the display's flush
-  // sends them, one request each.
+  // sends them, one request each. Lines and points go to the ledger as they are sent;
+  // the ledger heard of the boxes as they came.
   std::vector<XSegment> segments_;
   std::vector<XPoint> points_;
   std::vector<XRectangle> boxes_;
@@ -101,6 +110,9 @@ class X11Window final : public DisplayWindow {
   bool clipped_ = false;
   RECT clip_{0, 0, 0, 0};
   bool dotted_ = false;
+  // The pen the GC holds for lines, while linesReady_ (clip_ holds their clip).
+  bool linesReady_ = false;
+  gdi::PenInfo linePen_;
 };
 
 }  // namespace win16::x11

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/device.h"
@@ -143,8 +144,9 @@ class X11DisplayTest : public X11ScreenTest {
     return nightfog_test::RunCommand(args, server_->Name());
   }
 
-  void DrawOnWindow(const Drawing& draw) {
-    HDC dc = CreateDeviceDC(window_.get(), POINT{0, 0}, kWhole, nullptr);
+  // origin and clip: where a child window's DC would draw, in window pixels.
+  void DrawOnWindow(const Drawing& draw, POINT origin = {0, 0}, const RECT& clip = kWhole) {
+    HDC dc = CreateDeviceDC(window_.get(), origin, clip, nullptr);
     draw(dc);
     DeleteDC(dc);
     display_->Flush({});
@@ -182,6 +184,28 @@ TEST_F(X11DisplayTest, DrawsTheMemoryDriversPixels) {
   ASSERT_TRUE(ShowSaver());
   DrawOnWindow(AxisFrame);
   Surface expected = DrawInMemory(AxisFrame);
+  EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
+      << Differences(expected) << " pixels differ";
+}
+
+// Lines along the axes and the diagonals, some leaving the clip, one of no length,
+// through a DC whose origin lies inside the window (a child's), after a clear.
+TEST_F(X11DisplayTest, LinesOfAMovedOriginGiveTheMemoryDriversPixels) {
+  ASSERT_TRUE(ShowSaver());
+  constexpr POINT kChildOrigin{37, 21};
+  constexpr RECT kChildClip{37, 21, 237, 171};
+  auto draw = [&](HDC dc) {
+    WithPen(dc, RGB(255, 255, 255), [&] {
+      POINT path[] = {{-30, 5}, {150, 5}, {150, 5}, {150, 185}, {0, 35}, {0, 120}, {90, 30}};
+      Polyline(dc, path, 7);
+    });
+  };
+  DrawOnWindow(Clear);
+  DrawOnWindow(draw, kChildOrigin, kChildClip);
+  Surface expected = DrawInMemory(Clear);
+  HDC dc = CreateSurfaceDC(&expected, kChildOrigin, kChildClip, nullptr);
+  draw(dc);
+  DeleteDC(dc);
   EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
       << Differences(expected) << " pixels differ";
 }
@@ -225,6 +249,25 @@ TEST_F(X11DisplayTest, WhatAnotherWindowCoveredComesBackAsExposedAndIsFilledAgai
   Surface expected = DrawInMemory(AxisFrame);
   EXPECT_TRUE(WaitUntil([&] { return Differences(expected) == 0; }, 2s))
       << Differences(expected) << " pixels differ";
+}
+
+// The wait sleeps on the socket: what the server sends while it sleeps ends it at once,
+// not at its deadline.
+TEST_F(X11DisplayTest, AnExposureWhileTheSaverWaitsEndsTheWaitAtOnce) {
+  ASSERT_TRUE(ShowSaver());
+  DrawOnWindow(AxisFrame);
+  Settle();
+  std::thread coverAndUncover([&] {
+    std::this_thread::sleep_for(200ms);
+    client_->DestroyWindow(client_->CreateCoveringWindow({100, 50, 80, 60}, 0xFF0000));
+  });
+  uint32_t start = display_->NowMs();
+  std::optional<InputEvent> exposed = NextExposed(5000ms);
+  uint32_t waited = display_->NowMs() - start;
+  coverAndUncover.join();
+  ASSERT_TRUE(exposed);
+  EXPECT_EQ(exposed->window, kSaver);
+  EXPECT_LT(waited, 2000u);
 }
 
 TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
@@ -279,33 +322,44 @@ TEST_F(X11DisplayTest, KeysArriveAsVirtualKeysAndTextAsCodePageBytes) {
   EXPECT_EQ(trail->ch, 0x41);
 }
 
-// Absolute jumps of the pointer are moves like any other.
+// Absolute jumps of the pointer are moves like any other, and the cursor is where they
+// went, whether the server is asked (no grab) or the saver follows its grab's events.
 TEST_F(X11DisplayTest, PointerJumpsAndClicksArriveInScreenCoordinates) {
   ASSERT_TRUE(ShowSaver());
-  for (auto [x, y] : {std::pair{10, 10}, std::pair{300, 200}}) {
-    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
-    std::optional<InputEvent> move;
-    while ((move = Next(InputKind::MouseMove)) && !(move->x == x && move->y == y)) {
+  for (bool grab : {false, true}) {
+    SCOPED_TRACE(grab ? "grabbed" : "not grabbed");
+    display_->SetGrab(grab);
+    display_->Flush({});
+    Settle();
+    display_->GetCursorPos();  // known before the moves
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{300, 200}}) {
+      ASSERT_TRUE(Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+      std::optional<InputEvent> move;
+      while ((move = Next(InputKind::MouseMove)) && !(move->x == x && move->y == y)) {
+      }
+      ASSERT_TRUE(move) << x << "," << y;
+      POINT p = display_->GetCursorPos();
+      EXPECT_EQ(p.x, x);
+      EXPECT_EQ(p.y, y);
     }
-    ASSERT_TRUE(move) << x << "," << y;
-    POINT p = display_->GetCursorPos();
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-  }
-  ASSERT_TRUE(Xdotool({"click", "3"}));
-  std::optional<InputEvent> press = Next(InputKind::ButtonDown);
-  ASSERT_TRUE(press);
-  EXPECT_EQ(press->button, MouseButton::Right);
-  EXPECT_EQ(press->x, 300);
-  EXPECT_EQ(press->y, 200);
+    ASSERT_TRUE(Xdotool({"click", "3"}));
+    std::optional<InputEvent> press = Next(InputKind::ButtonDown);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->button, MouseButton::Right);
+    EXPECT_EQ(press->x, 300);
+    EXPECT_EQ(press->y, 200);
 
-  display_->SetCursorPos(11, 22);
-  int x = 0;
-  int y = 0;
-  EXPECT_TRUE(WaitUntil([&] {
-    client_->PointerPosition(&x, &y);
-    return x == 11 && y == 22;
-  }, 1s));
+    display_->SetCursorPos(11, 22);
+    POINT warped = display_->GetCursorPos();
+    EXPECT_EQ(warped.x, 11);
+    EXPECT_EQ(warped.y, 22);
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      client_->PointerPosition(&x, &y);
+      return x == 11 && y == 22;
+    }, 1s));
+  }
 }
 
 TEST_F(X11DisplayTest, TheSaverGrabsOnlyWhenAsked) {
