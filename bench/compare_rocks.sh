@@ -87,10 +87,12 @@ cpu_ns() {
 
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
+# "-s 0": the server's own screen saver would blank the screen after ten minutes
+# without input, and drawing under it would cost the server nothing.
 start_xvfb() {
   local fifo number
   if [ -n "$display_number" ]; then
-    Xvfb ":$display_number" -screen 0 "$1x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$display_number" -screen 0 "$1x24" -nolisten tcp -noreset -s 0 >/dev/null 2>&1 &
     xvfb_pid=$!
     number=$display_number
     for _ in $(seq 50); do
@@ -100,7 +102,7 @@ start_xvfb() {
   else
     fifo=$work/displayfd
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -s 0 3>"$fifo" >/dev/null 2>&1 &
     xvfb_pid=$!
     read -r -t 10 number <"$fifo" || { echo "compare_rocks: Xvfb did not start" >&2; exit 2; }
     rm -f "$fifo"
