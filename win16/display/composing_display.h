@@ -13,26 +13,12 @@
 
 namespace win16 {
 
-class ComposingDisplay final : public Display {
+class ComposingDisplay final : public ServicesOf<Display> {
  public:
   explicit ComposingDisplay(std::unique_ptr<ScreenDisplay> screen);
   ~ComposingDisplay() override;
 
   ScreenDisplay& Screen() { return *screen_; }
-
-  int16_t ScreenWidth() const override { return screen_->ScreenWidth(); }
-  int16_t ScreenHeight() const override { return screen_->ScreenHeight(); }
-  uint32_t NowMs() override { return screen_->NowMs(); }
-  WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
-    return screen_->WaitEvent(event, deadlineMs);
-  }
-  void SetCursorVisible(bool visible) override { screen_->SetCursorVisible(visible); }
-  POINT GetCursorPos() override { return screen_->GetCursorPos(); }
-  void SetCursorPos(int16_t x, int16_t y) override { screen_->SetCursorPos(x, y); }
-  void SetTextInput(bool enabled) override { screen_->SetTextInput(enabled); }
-  void SetGrab(bool grab) override { screen_->SetGrab(grab); }
-  bool IsInteractive() const override { return screen_->IsInteractive(); }
-  void FrameTicked() override { screen_->FrameTicked(); }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND window, const RECT& rect, LPCSTR caption,
                                             DWORD style, DWORD exStyle) override;

@@ -137,6 +137,33 @@ class ScreenDisplay : public DisplayServices {
   virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/) {}
 };
 
+// A display in front of another that keeps all of the other's services: the screen's
+// size, the clock, input, the cursor, the grab and the frame count are the other's.
+// Interface is what the front display offers itself (Display or ScreenDisplay).
+template <typename Interface>
+class ServicesOf : public Interface {
+ public:
+  int16_t ScreenWidth() const override { return services_->ScreenWidth(); }
+  int16_t ScreenHeight() const override { return services_->ScreenHeight(); }
+  uint32_t NowMs() override { return services_->NowMs(); }
+  WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
+    return services_->WaitEvent(event, deadlineMs);
+  }
+  void SetCursorVisible(bool visible) override { services_->SetCursorVisible(visible); }
+  POINT GetCursorPos() override { return services_->GetCursorPos(); }
+  void SetCursorPos(int16_t x, int16_t y) override { services_->SetCursorPos(x, y); }
+  void SetTextInput(bool enabled) override { services_->SetTextInput(enabled); }
+  void SetGrab(bool grab) override { services_->SetGrab(grab); }
+  bool IsInteractive() const override { return services_->IsInteractive(); }
+  void FrameTicked() override { services_->FrameTicked(); }
+
+ protected:
+  explicit ServicesOf(DisplayServices* services) : services_(services) {}
+
+ private:
+  DisplayServices* services_;
+};
+
 // The display of this process; set once by the launcher before WinMain runs. A screen
 // display is put under the composition layer.
 Display& CurrentDisplay();

@@ -90,7 +90,8 @@ std::unique_ptr<RecordingDisplay> RecordingDisplay::Wrap(std::unique_ptr<Display
 }
 
 RecordingDisplay::RecordingDisplay(std::unique_ptr<Display> inner, std::string path)
-    : inner_(std::move(inner)),
+    : ServicesOf(inner.get()),
+      inner_(std::move(inner)),
       path_(std::move(path)),
       startWallMs_(WallMs()),
       nextReportWallMs_(startWallMs_ + kQuietWallMs) {}

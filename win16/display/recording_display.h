@@ -13,26 +13,12 @@
 
 namespace win16 {
 
-class RecordingDisplay final : public Display {
+class RecordingDisplay final : public ServicesOf<Display> {
  public:
   // Null, with the reason in *error, if the file cannot be created.
   static std::unique_ptr<RecordingDisplay> Wrap(std::unique_ptr<Display> inner,
                                                 const std::string& path, std::string* error);
   ~RecordingDisplay() override;
-
-  int16_t ScreenWidth() const override { return inner_->ScreenWidth(); }
-  int16_t ScreenHeight() const override { return inner_->ScreenHeight(); }
-  uint32_t NowMs() override { return inner_->NowMs(); }
-  WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
-    return inner_->WaitEvent(event, deadlineMs);
-  }
-  void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
-  POINT GetCursorPos() override { return inner_->GetCursorPos(); }
-  void SetCursorPos(int16_t x, int16_t y) override { inner_->SetCursorPos(x, y); }
-  void SetTextInput(bool enabled) override { inner_->SetTextInput(enabled); }
-  void SetGrab(bool grab) override { inner_->SetGrab(grab); }
-  bool IsInteractive() const override { return inner_->IsInteractive(); }
-  void FrameTicked() override { inner_->FrameTicked(); }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND window, const RECT& rect, LPCSTR caption,
                                             DWORD style, DWORD exStyle) override;

@@ -26,27 +26,16 @@ void SizeFrom(uint32_t packed, int16_t* width, int16_t* height) {
   *height = static_cast<int16_t>(packed & 0xFFFF);
 }
 
-class CanvasMirror final : public ScreenDisplay {
+class CanvasMirror final : public ServicesOf<ScreenDisplay> {
  public:
-  explicit CanvasMirror(std::unique_ptr<ScreenDisplay> inner) : inner_(std::move(inner)) {
+  explicit CanvasMirror(std::unique_ptr<ScreenDisplay> inner)
+      : ServicesOf(inner.get()), inner_(std::move(inner)) {
     nightfog_canvas_open(inner_->ScreenWidth(), inner_->ScreenHeight());
-  }
-  int16_t ScreenWidth() const override { return inner_->ScreenWidth(); }
-  int16_t ScreenHeight() const override { return inner_->ScreenHeight(); }
-  uint32_t NowMs() override { return inner_->NowMs(); }
-  WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override {
-    return inner_->WaitEvent(event, deadlineMs);
   }
   void Present(const Surface& screen, const std::vector<RECT>& dirty) override {
     inner_->Present(screen, dirty);
     PutOnCanvas(screen, dirty);
   }
-  void SetCursorVisible(bool visible) override { inner_->SetCursorVisible(visible); }
-  POINT GetCursorPos() override { return inner_->GetCursorPos(); }
-  void SetCursorPos(int16_t x, int16_t y) override { inner_->SetCursorPos(x, y); }
-  void SetTextInput(bool enabled) override { inner_->SetTextInput(enabled); }
-  void SetGrab(bool grab) override { inner_->SetGrab(grab); }
-  bool IsInteractive() const override { return inner_->IsInteractive(); }
   void FirstWindowShown(const RECT& rect, LPCSTR caption) override {
     inner_->FirstWindowShown(rect, caption);
   }
