@@ -113,17 +113,6 @@ void X11Window::Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, co
 void X11Window::Polyline(const POINT* points, int count, int dx, int dy, const gdi::PenInfo& pen,
                          const RECT& clip) {
   if (!ReadyForLines(pen, clip)) UseForLines(pen, clip);
-  size_t needed = segments_.size() + static_cast<size_t>(count - 1);
-  if (needed > segments_.capacity()) segments_.reserve(std::max(needed, 2 * segments_.capacity()));
-  if (dx == 0 && dy == 0) {
-    // Where the DC's origin is the window's, the points are already 16-bit.
-    for (int i = 1; i < count; ++i) {
-      const POINT& from = points[i - 1];
-      const POINT& to = points[i];
-      if (to.x != from.x || to.y != from.y) segments_.push_back(XSegment{from.x, from.y, to.x, to.y});
-    }
-    return;
-  }
   int x0 = points[0].x + dx;
   int y0 = points[0].y + dy;
   for (int i = 1; i < count; ++i) {
