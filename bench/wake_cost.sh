@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# What one frame's wake-up costs nightfog in hack mode and the least X client that shows
+# the same frames (bench/replay), counted inside each with the time-stamp counter
+# (bench/replay/wake_cost.cpp, preloaded): the program's own time per wake and the time
+# of the system calls it makes on the way, without the wait itself. Exact where the
+# scheduler's account that bench/compare_rocks.sh reads varies by a third from run to
+# run on a busy machine; the X server's share is not in it (compare_rocks has it).
+#
+# The cases alternate, round after round, on one Xvfb at 1920x1080: nightfog's default
+# scene and "Rolling Plane" with 38 objects, balls and stars, each beside its replay.
+# Prints the median of the rounds (and their range) in microseconds per wake, and
+# nightfog's own time over the replay's.
+#
+#   bench/wake_cost.sh [BUILD_DIR]      (default build/release)
+#
+#   NIGHTFOG_BENCH_ROUNDS   rounds (default 5)
+#   NIGHTFOG_BENCH_WAKES    wakes counted in each run, after 50 not counted (default 200)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/release}
+nightfog=$build/nightfog
+scene_tool=$build/nightfog-scene
+replay=$build/bench/bench_replay_client
+probe=$(realpath -m "$build/bench/libbench_wake_cost.so")
+rounds=${NIGHTFOG_BENCH_ROUNDS:-5}
+wakes=${NIGHTFOG_BENCH_WAKES:-200}
+skip=50
+size=1920x1080
+scenes=(default rolling38)
+declare -A scene_flags=([default]="" [rolling38]="--model rolling --stars 38 --solid --flat")
+
+for program in "$nightfog" "$scene_tool" "$replay" "$probe"; do
+  [ -e "$program" ] || { echo "wake_cost: $program not found" >&2; exit 2; }
+done
+command -v Xvfb >/dev/null || { echo "wake_cost: Xvfb not found" >&2; exit 2; }
+for number in "$rounds" "$wakes"; do
+  [[ "$number" =~ ^[1-9][0-9]*$ ]] || { echo "wake_cost: bad number '$number'" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+mkdir "$work/windir"
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -s 0 3>"$work/displayfd" \
+  >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 10 number <"$work/displayfd" || { echo "wake_cost: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$number"
+
+for scene in "${scenes[@]}"; do
+  # shellcheck disable=SC2086  # the flags are words
+  "$scene_tool" ${scene_flags[$scene]} --size "$size" --frames 1200 >"$work/trace-$scene"
+done
+
+# One run of a case; its line lands in $work/$1.
+run() {
+  local out=$work/$1 frames=$((skip + wakes + 20))
+  export WAKE_COST_OUT=$out WAKE_COST_SKIP=$skip WAKE_COST_WAKES=$wakes
+  case $1 in
+    replay-*)
+      # Ends on SIGTERM; the probe has written its line by then.
+      LD_PRELOAD=$probe timeout -s TERM "$(( frames / 20 + 2 ))" "$replay" "$work/trace-${1#replay-}" \
+        >/dev/null 2>&1 || true ;;
+    *)
+      # shellcheck disable=SC2086
+      LD_PRELOAD=$probe NIGHTFOG_WINDIR=$work/windir "$nightfog" --root ${scene_flags[$1]} \
+        --frames "$frames" >/dev/null 2>&1 ;;
+  esac
+  unset WAKE_COST_OUT WAKE_COST_SKIP WAKE_COST_WAKES
+}
+
+cases=()
+for scene in "${scenes[@]}"; do cases+=("$scene" "replay-$scene"); done
+for ((round = 0; round < rounds; round++)); do
+  for ((i = 0; i < ${#cases[@]}; i++)); do run "${cases[(i + round) % ${#cases[@]}]}"; done
+done
+
+# The median and range of numbers, one a line: prints "median min max".
+summary() {
+  sort -g | awk '{ v[NR] = $1 }
+    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+          printf "%.1f %.1f %.1f\n", m, v[1], v[NR] }'
+}
+# A column of a case's lines in microseconds: user_ticks or syscall_ticks.
+column_us() {
+  awk -v key="$2" '{ for (i = 1; i < NF; i += 2) f[$i] = $(i + 1); print f[key] / f["ticks_per_us"] }' \
+    "$work/$1"
+}
+
+printf 'Microseconds per wake at %s (%d rounds of %d wakes, order turning every round)\n' \
+  "$size" "$rounds" "$wakes"
+printf '%-20s %22s %22s\n' case "own (range)" "system calls (range)"
+declare -A own=()
+for name in "${cases[@]}"; do
+  [ -s "$work/$name" ] || { echo "wake_cost: no count from $name" >&2; exit 1; }
+  read -r u ulo uhi < <(column_us "$name" user_ticks | summary)
+  read -r s slo shi < <(column_us "$name" syscall_ticks | summary)
+  own[$name]=$u
+  printf '%-20s %22s %22s\n' "$name" "$u ($ulo-$uhi)" "$s ($slo-$shi)"
+done
+echo
+for scene in "${scenes[@]}"; do
+  awk -v s="$scene" -v n="${own[$scene]}" -v r="${own[replay-$scene]}" \
+    'BEGIN { printf "%-10s own time / replay %.2f\n", s, n / r }'
+done
