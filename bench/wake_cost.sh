@@ -7,22 +7,25 @@
 # run on a busy machine; the X server's share is not in it (compare_rocks has it).
 #
 # The cases alternate, round after round, on one Xvfb at 1920x1080: nightfog's default
-# scene and "Rolling Plane" with 38 objects, balls and stars, each beside its replay.
-# Prints the median of the rounds (and their range) in microseconds per wake, and
-# nightfog's own time over the replay's.
+# scene and "Rolling Plane" with 38 objects, balls and stars, each beside its replay,
+# and the same scenes of every other build given (to compare two builds in one run; the
+# replay and the probe are the first build's). Prints the median of the rounds (and their
+# range) in microseconds per wake, and each build's own time over the replay's.
 #
-#   bench/wake_cost.sh [BUILD_DIR]      (default build/release)
+#   bench/wake_cost.sh [BUILD_DIR...]      (default build/release)
 #
 #   NIGHTFOG_BENCH_ROUNDS   rounds (default 5)
 #   NIGHTFOG_BENCH_WAKES    wakes counted in each run, after 50 not counted (default 200)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
-build=${1:-build/release}
-nightfog=$build/nightfog
+repo=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -gt 0 ] || set -- "$repo/build/release"
+builds=()
+for given in "$@"; do builds+=("$(realpath -m "$given")"); done  # as given, from here
+cd "$repo"
+build=${builds[0]}
 scene_tool=$build/nightfog-scene
 replay=$build/bench/bench_replay_client
-probe=$(realpath -m "$build/bench/libbench_wake_cost.so")
+probe=$build/bench/libbench_wake_cost.so
 rounds=${NIGHTFOG_BENCH_ROUNDS:-5}
 wakes=${NIGHTFOG_BENCH_WAKES:-200}
 skip=50
@@ -30,7 +33,7 @@ size=1920x1080
 scenes=(default rolling38)
 declare -A scene_flags=([default]="" [rolling38]="--model rolling --stars 38 --solid --flat")
 
-for program in "$nightfog" "$scene_tool" "$replay" "$probe"; do
+for program in "$scene_tool" "$replay" "$probe" "${builds[@]/%//nightfog}"; do
   [ -e "$program" ] || { echo "wake_cost: $program not found" >&2; exit 2; }
 done
 command -v Xvfb >/dev/null || { echo "wake_cost: Xvfb not found" >&2; exit 2; }
@@ -62,9 +65,10 @@ for scene in "${scenes[@]}"; do
   "$scene_tool" ${scene_flags[$scene]} --size "$size" --frames 1200 >"$work/trace-$scene"
 done
 
-# One run of a case; its line lands in $work/$1.
+# One run of a case (SCENE, replay-SCENE or SCENE@N for the N-th build); its line lands
+# in $work/CASE.
 run() {
-  local out=$work/$1 frames=$((skip + wakes + 20))
+  local out=$work/$1 frames=$((skip + wakes + 20)) scene=${1%@*} nightfog
   export WAKE_COST_OUT=$out WAKE_COST_SKIP=$skip WAKE_COST_WAKES=$wakes
   case $1 in
     replay-*)
@@ -72,15 +76,20 @@ run() {
       LD_PRELOAD=$probe timeout -s TERM "$(( frames / 20 + 2 ))" "$replay" "$work/trace-${1#replay-}" \
         >/dev/null 2>&1 || true ;;
     *)
+      nightfog=${builds[0]}/nightfog
+      [[ $1 == *@* ]] && nightfog=${builds[${1#*@}]}/nightfog
       # shellcheck disable=SC2086
-      LD_PRELOAD=$probe NIGHTFOG_WINDIR=$work/windir "$nightfog" --root ${scene_flags[$1]} \
+      LD_PRELOAD=$probe NIGHTFOG_WINDIR=$work/windir "$nightfog" --root ${scene_flags[$scene]} \
         --frames "$frames" >/dev/null 2>&1 ;;
   esac
   unset WAKE_COST_OUT WAKE_COST_SKIP WAKE_COST_WAKES
 }
 
 cases=()
-for scene in "${scenes[@]}"; do cases+=("$scene" "replay-$scene"); done
+for scene in "${scenes[@]}"; do
+  cases+=("$scene" "replay-$scene")
+  for ((b = 1; b < ${#builds[@]}; b++)); do cases+=("$scene@$b"); done
+done
 for ((round = 0; round < rounds; round++)); do
   for ((i = 0; i < ${#cases[@]}; i++)); do run "${cases[(i + round) % ${#cases[@]}]}"; done
 done
@@ -99,17 +108,25 @@ column_us() {
 
 printf 'Microseconds per wake at %s (%d rounds of %d wakes, order turning every round)\n' \
   "$size" "$rounds" "$wakes"
-printf '%-20s %22s %22s\n' case "own (range)" "system calls (range)"
+label() {
+  case $1 in
+    replay-*) echo "$1" ;;
+    *@*) echo "${1%@*} (${builds[${1#*@}]})" ;;
+    *) if (( ${#builds[@]} > 1 )); then echo "$1 (${builds[0]})"; else echo "$1"; fi ;;
+  esac
+}
+printf '%-40s %22s %22s\n' case "own (range)" "system calls (range)"
 declare -A own=()
 for name in "${cases[@]}"; do
   [ -s "$work/$name" ] || { echo "wake_cost: no count from $name" >&2; exit 1; }
   read -r u ulo uhi < <(column_us "$name" user_ticks | summary)
   read -r s slo shi < <(column_us "$name" syscall_ticks | summary)
   own[$name]=$u
-  printf '%-20s %22s %22s\n' "$name" "$u ($ulo-$uhi)" "$s ($slo-$shi)"
+  printf '%-40s %22s %22s\n' "$(label "$name")" "$u ($ulo-$uhi)" "$s ($slo-$shi)"
 done
 echo
-for scene in "${scenes[@]}"; do
-  awk -v s="$scene" -v n="${own[$scene]}" -v r="${own[replay-$scene]}" \
-    'BEGIN { printf "%-10s own time / replay %.2f\n", s, n / r }'
+for name in "${cases[@]}"; do
+  [[ $name == replay-* ]] && continue
+  awk -v s="$(label "$name")" -v n="${own[$name]}" -v r="${own[replay-${name%@*}]}" \
+    'BEGIN { printf "%-40s own time / replay %.2f\n", s, n / r }'
 done
