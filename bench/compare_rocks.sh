@@ -26,6 +26,10 @@
 # xscreensaver-data-extra and time (scripts/install-deps), and a build with bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/private_xvfb.sh
+. scripts/private_xvfb.sh
+# shellcheck source=bench/summary.sh
+. bench/summary.sh
 
 build=${1:-build/release}
 nightfog=$build/nightfog
@@ -69,12 +73,8 @@ fi
 work=$(mktemp -d)
 windir=$work/windir
 mkdir "$windir"
-xvfb_pid=
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -86,36 +86,6 @@ cpu_ns() {
 }
 
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
-
-# "-s 0": the server's own screen saver would blank the screen after ten minutes
-# without input, and drawing under it would cost the server nothing.
-start_xvfb() {
-  local fifo number
-  if [ -n "$display_number" ]; then
-    Xvfb ":$display_number" -screen 0 "$1x24" -nolisten tcp -noreset -s 0 >/dev/null 2>&1 &
-    xvfb_pid=$!
-    number=$display_number
-    for _ in $(seq 50); do
-      [ -S "/tmp/.X11-unix/X$number" ] && break
-      sleep 0.1
-    done
-  else
-    fifo=$work/displayfd
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -s 0 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r -t 10 number <"$fifo" || { echo "compare_rocks: Xvfb did not start" >&2; exit 2; }
-    rm -f "$fifo"
-  fi
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "compare_rocks: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=":$number"
-}
-
-stop_xvfb() {
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-}
 
 # The command line of a case at the current size.
 case_command() {
@@ -160,13 +130,6 @@ frame_rate() {
   echo "$rate"
 }
 
-# The median and range of numbers, one a line: prints "median min max".
-summary() {
-  sort -g | awk '{ v[NR] = $1 }
-    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-          printf "%s %s %s\n", m, v[1], v[NR] }'
-}
-
 met() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "NOT met") }'; }
 
 cases=(rocks)
@@ -180,7 +143,8 @@ hack_peak_kb=0
 full_screen_peak_kb=0
 declare -A rates=()
 for size in "${sizes[@]}"; do
-  start_xvfb "$size"
+  xvfb_start "$size" "$work" "$display_number" ||
+    { echo "compare_rocks: Xvfb did not start" >&2; exit 2; }
   for scene in "${scenes[@]}"; do
     # shellcheck disable=SC2086  # the flags are words
     "$scene_tool" ${scene_flags[$scene]} --size "$size" --frames 1200 >"$work/trace-$scene"
@@ -225,7 +189,7 @@ for size in "${sizes[@]}"; do
     done
   done
   unset cpu sums
-  stop_xvfb
+  xvfb_stop
 done
 
 echo

@@ -22,6 +22,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 builds=()
 for given in "$@"; do builds+=("$(realpath -m "$given")"); done  # as given, from here
 cd "$repo"
+# shellcheck source=scripts/private_xvfb.sh
+. scripts/private_xvfb.sh
+# shellcheck source=bench/summary.sh
+. bench/summary.sh
 build=${builds[0]}
 scene_tool=$build/nightfog-scene
 replay=$build/bench/bench_replay_client
@@ -43,22 +47,12 @@ done
 
 work=$(mktemp -d)
 mkdir "$work/windir"
-xvfb_pid=
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -s 0 3>"$work/displayfd" \
-  >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 number <"$work/displayfd" || { echo "wake_cost: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$number"
+xvfb_start "$size" "$work" || { echo "wake_cost: Xvfb did not start" >&2; exit 2; }
 
 for scene in "${scenes[@]}"; do
   # shellcheck disable=SC2086  # the flags are words
@@ -94,12 +88,6 @@ for ((round = 0; round < rounds; round++)); do
   for ((i = 0; i < ${#cases[@]}; i++)); do run "${cases[(i + round) % ${#cases[@]}]}"; done
 done
 
-# The median and range of numbers, one a line: prints "median min max".
-summary() {
-  sort -g | awk '{ v[NR] = $1 }
-    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-          printf "%.1f %.1f %.1f\n", m, v[1], v[NR] }'
-}
 # A column of a case's lines in microseconds: user_ticks or syscall_ticks.
 column_us() {
   awk -v key="$2" '{ for (i = 1; i < NF; i += 2) f[$i] = $(i + 1); print f[key] / f["ticks_per_us"] }' \
@@ -122,7 +110,8 @@ for name in "${cases[@]}"; do
   read -r u ulo uhi < <(column_us "$name" user_ticks | summary)
   read -r s slo shi < <(column_us "$name" syscall_ticks | summary)
   own[$name]=$u
-  printf '%-40s %22s %22s\n' "$(label "$name")" "$u ($ulo-$uhi)" "$s ($slo-$shi)"
+  printf '%-40s %22s %22s\n' "$(label "$name")" \
+    "$(printf '%.1f (%.1f-%.1f)' "$u" "$ulo" "$uhi")" "$(printf '%.1f (%.1f-%.1f)' "$s" "$slo" "$shi")"
 done
 echo
 for name in "${cases[@]}"; do

@@ -28,9 +28,16 @@
 
 namespace {
 
+long Setting(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (!text) return fallback;
+  const long value = std::strtol(text, nullptr, 10);
+  return value > 0 ? value : fallback;
+}
+
 struct Account {
-  long skip = -1;  // read from the environment on first use
-  long wanted = 0;
+  long skip = Setting("WAKE_COST_SKIP", 50);     // wakes still to leave out
+  long wanted = Setting("WAKE_COST_WAKES", 200);
   long wakes = 0;
   bool awake = false;
   bool reported = false;
@@ -42,13 +49,6 @@ struct Account {
 };
 
 Account account;
-
-long Setting(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (!text) return fallback;
-  const long value = std::strtol(text, nullptr, 10);
-  return value > 0 ? value : fallback;
-}
 
 double TicksPerMicrosecond() {
   timespec now{};
@@ -85,10 +85,6 @@ void Leave(uint64_t entered, bool waited) {
   if (!waited) {
     if (account.awake) account.syscalls += now - entered;
     return;
-  }
-  if (account.skip < 0) {
-    account.skip = Setting("WAKE_COST_SKIP", 50);
-    account.wanted = Setting("WAKE_COST_WAKES", 200);
   }
   if (account.reported) {
     account.awake = false;
