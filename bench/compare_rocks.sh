@@ -28,8 +28,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/private_xvfb.sh
 . scripts/private_xvfb.sh
-# shellcheck source=bench/summary.sh
-. bench/summary.sh
+# shellcheck source=bench/common.sh
+. bench/common.sh
 
 build=${1:-build/release}
 nightfog=$build/nightfog
@@ -57,13 +57,9 @@ hack_target_kb=$((8 * 1024))
 full_screen_target_kb=$((16 * 1024))
 headless_target_kb=$((8 * 1024))
 
-for program in "$nightfog" "$scene_tool" "$replay" "$counter" "$rocks" /usr/bin/time; do
-  [ -x "$program" ] || { echo "compare_rocks: $program not found" >&2; exit 2; }
-done
+need_programs compare_rocks "$nightfog" "$scene_tool" "$replay" "$counter" "$rocks" /usr/bin/time
 command -v Xvfb >/dev/null || { echo "compare_rocks: Xvfb not found" >&2; exit 2; }
-for number in "$seconds" "$rounds"; do
-  [[ "$number" =~ ^[1-9][0-9]*$ ]] || { echo "compare_rocks: bad number '$number'" >&2; exit 2; }
-done
+need_counts compare_rocks "$seconds" "$rounds"
 (( rounds >= 5 )) || { echo "compare_rocks: at least 5 rounds" >&2; exit 2; }
 if [ -n "$display_number" ] && ! [[ "$display_number" =~ ^[0-9]+$ ]]; then
   echo "compare_rocks: bad display number '$display_number'" >&2

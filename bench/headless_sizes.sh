@@ -11,6 +11,8 @@
 #   NIGHTFOG_BENCH_ROUNDS   rounds (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/common.sh
+. bench/common.sh
 
 nightfog=${1:-build/release/nightfog}
 frames=${NIGHTFOG_BENCH_FRAMES:-20000}
@@ -20,12 +22,8 @@ large=1920x1080
 rate_target=0.3333
 peak_target_kb=8192
 
-for program in "$nightfog" /usr/bin/time; do
-  [ -x "$program" ] || { echo "headless_sizes: $program not found" >&2; exit 2; }
-done
-for number in "$frames" "$rounds"; do
-  [[ "$number" =~ ^[1-9][0-9]*$ ]] || { echo "headless_sizes: bad number '$number'" >&2; exit 2; }
-done
+need_programs headless_sizes "$nightfog" /usr/bin/time
+need_counts headless_sizes "$frames" "$rounds"
 
 windir=$(mktemp -d)
 trap 'rm -rf "$windir"' EXIT

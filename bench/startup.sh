@@ -9,6 +9,8 @@
 #   NIGHTFOG_BENCH_SIZE     the screen (default 640x480)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/common.sh
+. bench/common.sh
 
 nightfog=${1:-build/release/nightfog}
 rounds=${NIGHTFOG_BENCH_ROUNDS:-15}
@@ -17,7 +19,7 @@ checker=build/release/bench/bench_first_pixel
 for program in "$nightfog" "$checker"; do
   [ -x "$program" ] || { echo "startup: $program not found (scripts/build release)" >&2; exit 2; }
 done
-[[ "$rounds" =~ ^[1-9][0-9]*$ ]] || { echo "startup: bad number '$rounds'" >&2; exit 2; }
+need_counts startup "$rounds"
 
 work=$(mktemp -d)
 server=

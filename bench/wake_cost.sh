@@ -24,8 +24,8 @@ for given in "$@"; do builds+=("$(realpath -m "$given")"); done  # as given, fro
 cd "$repo"
 # shellcheck source=scripts/private_xvfb.sh
 . scripts/private_xvfb.sh
-# shellcheck source=bench/summary.sh
-. bench/summary.sh
+# shellcheck source=bench/common.sh
+. bench/common.sh
 build=${builds[0]}
 scene_tool=$build/nightfog-scene
 replay=$build/bench/bench_replay_client
@@ -37,13 +37,9 @@ size=1920x1080
 scenes=(default rolling38)
 declare -A scene_flags=([default]="" [rolling38]="--model rolling --stars 38 --solid --flat")
 
-for program in "$scene_tool" "$replay" "$probe" "${builds[@]/%//nightfog}"; do
-  [ -e "$program" ] || { echo "wake_cost: $program not found" >&2; exit 2; }
-done
+need_programs wake_cost "$scene_tool" "$replay" "$probe" "${builds[@]/%//nightfog}"
 command -v Xvfb >/dev/null || { echo "wake_cost: Xvfb not found" >&2; exit 2; }
-for number in "$rounds" "$wakes"; do
-  [[ "$number" =~ ^[1-9][0-9]*$ ]] || { echo "wake_cost: bad number '$number'" >&2; exit 2; }
-done
+need_counts wake_cost "$rounds" "$wakes"
 
 work=$(mktemp -d)
 mkdir "$work/windir"
