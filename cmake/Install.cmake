@@ -22,15 +22,15 @@ endif()
 # The idle watcher that --idle becomes, beside them (it is found as they are).
 install(TARGETS win16-idle RUNTIME DESTINATION ${WIN16_DRIVER_DIR})
 
-set(desktop_dir ${CMAKE_SOURCE_DIR}/resources/desktop)
-install(FILES ${desktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})
+set(freedesktop_dir ${CMAKE_SOURCE_DIR}/resources/freedesktop)
+set(man_dir ${CMAKE_SOURCE_DIR}/resources/man)
+install(FILES ${freedesktop_dir}/nightfog.xml DESTINATION ${NIGHTFOG_HACK_CONFIG_DIR})
 # The man pages carry the project's version, written in when configuring.
-foreach(page nightfog.6 nightfog-scene.1)
-  configure_file(${desktop_dir}/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+foreach(page nightfog.6 nightfog-scene.1 nightfog-desktop.1)
+  configure_file(${man_dir}/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-configure_file(${CMAKE_SOURCE_DIR}/desktop/nightfog-desktop.1 ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The documents a user of the package reads: share/doc/nightfog.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS
@@ -40,7 +40,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/
         FILES_MATCHING PATTERN "*.png" PATTERN "*.gif")
 # The idle timer's autostart entry, not enabled for anyone: each user who wants it copies
 # it to ~/.config/autostart (see the README).
-install(FILES ${desktop_dir}/nightfog-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/nightfog)
+install(FILES ${freedesktop_dir}/nightfog-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/nightfog)
 # The menu entry names the hack by its full path, which the prefix given to
 # cmake --install decides: it is written at install time.
 set(desktop_entry ${CMAKE_BINARY_DIR}/nightfog.desktop)
@@ -50,6 +50,6 @@ install(CODE "
   else()
     set(NIGHTFOG_HACK_PATH \"\${CMAKE_INSTALL_PREFIX}/${NIGHTFOG_HACK_DIR}/nightfog\")
   endif()
-  configure_file(\"${desktop_dir}/nightfog.desktop.in\" \"${desktop_entry}\" @ONLY)
+  configure_file(\"${freedesktop_dir}/nightfog.desktop.in\" \"${desktop_entry}\" @ONLY)
 ")
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)

@@ -116,7 +116,7 @@ TEST(LaunchDescription, FlagsAnswerTheSaversReadsAndWriteNothing) {
 // The settings description lets XScreenSaver's settings tool write our flags: what it
 // writes at each control's default must be what the saver does without any flag.
 TEST(LaunchDescription, SettingsDescriptionDefaultsAreTheSaversOwn) {
-  std::string xml = nightfog_test::SourceText("resources/desktop/nightfog.xml");
+  std::string xml = nightfog_test::SourceText("resources/freedesktop/nightfog.xml");
   ASSERT_FALSE(xml.empty());
   EXPECT_NE(xml.find("<command arg=\"--root\"/>"), std::string::npos);
 
@@ -168,7 +168,7 @@ TEST(LaunchDescription, TheManPageListsExactlyTheOptionsThereAre) {
     expected.insert(flag.name);
     if (flag.onOff) expected.insert(std::string("no-") + flag.name);  // the switch's 0
   }
-  std::string page = nightfog_test::SourceText("resources/desktop/nightfog.6");
+  std::string page = nightfog_test::SourceText("resources/man/nightfog.6");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(nightfog_test::ManPageOptions(page), expected);
 }

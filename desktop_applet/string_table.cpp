@@ -1,6 +1,6 @@
 // STRINGTABLE of the Desktop program. Texts are code page 932 bytes.
-#include "desktop/resource_ids.h"
-#include "desktop/resources.h"
+#include "desktop_applet/resource_ids.h"
+#include "desktop_applet/resources.h"
 
 const StringResource desktopStrings[desktopStringCount] = {
     {IDS_SAVER_NAME, "nightfog"},

@@ -1,6 +1,6 @@
-#include "desktop/saver_settings.h"
+#include "desktop_applet/saver_settings.h"
 
-#include "desktop/profile_names.h"
+#include "desktop_applet/profile_names.h"
 #include "win16/windows.h"
 
 namespace {

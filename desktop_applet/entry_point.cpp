@@ -1,8 +1,8 @@
-#include "desktop/entry_point.h"
+#include "desktop_applet/entry_point.h"
 
-#include "desktop/desktop_dialog.h"
-#include "desktop/profile_names.h"
-#include "desktop/resource_ids.h"
+#include "desktop_applet/desktop_dialog.h"
+#include "desktop_applet/profile_names.h"
+#include "desktop_applet/resource_ids.h"
 #include "win16/windows.h"
 
 short DesktopMain(HINSTANCE instance, HINSTANCE, LPSTR, short) {

@@ -1,6 +1,6 @@
-#include "desktop/password_writer.h"
+#include "desktop_applet/password_writer.h"
 
-#include "desktop/profile_names.h"
+#include "desktop_applet/profile_names.h"
 #include "win16/windows.h"
 
 namespace {

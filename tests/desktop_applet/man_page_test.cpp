@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "desktop/resources.h"
+#include "desktop_applet/resources.h"
 #include "tests/man_page_options.h"
 #include "win16/launcher/launch_options.h"
 
@@ -18,7 +18,7 @@ TEST(DesktopManPage, ListsExactlyTheOptionsThereAre) {
   for (size_t i = 0; i < desktopLaunch.settingFlagCount; ++i) {
     expected.insert(desktopLaunch.settingFlags[i].name);
   }
-  std::string page = nightfog_test::SourceText("desktop/nightfog-desktop.1");
+  std::string page = nightfog_test::SourceText("resources/man/nightfog-desktop.1");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(nightfog_test::ManPageOptions(page), expected);
 }

@@ -6,8 +6,8 @@
 // Its profiles are those of the saver's installation, in the saver's Windows directory.
 #include <iterator>
 
-#include "desktop/entry_point.h"
-#include "desktop/resources.h"
+#include "desktop_applet/entry_point.h"
+#include "desktop_applet/resources.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "desktop/profile_names.h"
+#include "desktop_applet/profile_names.h"
 
-#include "desktop/resource_ids.h"
+#include "desktop_applet/resource_ids.h"
 #include "win16/windows.h"
 
 HINSTANCE desktopInstance = 0;

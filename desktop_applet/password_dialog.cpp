@@ -1,9 +1,9 @@
-#include "desktop/password_dialog.h"
+#include "desktop_applet/password_dialog.h"
 
-#include "desktop/password_writer.h"
-#include "desktop/message_box.h"
-#include "desktop/profile_names.h"
-#include "desktop/resource_ids.h"
+#include "desktop_applet/password_writer.h"
+#include "desktop_applet/message_box.h"
+#include "desktop_applet/profile_names.h"
+#include "desktop_applet/resource_ids.h"
 #include "win16/windows.h"
 
 namespace {

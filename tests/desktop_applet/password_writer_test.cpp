@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "desktop/password_writer.h"
+#include "desktop_applet/password_writer.h"
 #include "shell/scramble_password.h"
 
 namespace {

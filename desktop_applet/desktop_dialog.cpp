@@ -1,10 +1,10 @@
-#include "desktop/desktop_dialog.h"
+#include "desktop_applet/desktop_dialog.h"
 
-#include "desktop/password_dialog.h"
-#include "desktop/message_box.h"
-#include "desktop/profile_names.h"
-#include "desktop/resource_ids.h"
-#include "desktop/saver_settings.h"
+#include "desktop_applet/password_dialog.h"
+#include "desktop_applet/message_box.h"
+#include "desktop_applet/profile_names.h"
+#include "desktop_applet/resource_ids.h"
+#include "desktop_applet/saver_settings.h"
 #include "win16/windows.h"
 
 namespace {

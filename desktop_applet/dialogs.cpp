@@ -2,8 +2,8 @@
 // '&' marks a mnemonic, as the script writes it.
 #include <iterator>
 
-#include "desktop/resource_ids.h"
-#include "desktop/resources.h"
+#include "desktop_applet/resource_ids.h"
+#include "desktop_applet/resources.h"
 #include "win16/types.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "desktop/message_box.h"
+#include "desktop_applet/message_box.h"
 
-#include "desktop/profile_names.h"
+#include "desktop_applet/profile_names.h"
 #include "win16/windows.h"
 
 void ShowDesktopMessage(HWND owner, UINT textId, UINT captionId) {
