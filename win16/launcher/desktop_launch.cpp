@@ -85,7 +85,9 @@ bool TakeIgnored(LaunchOptions&, const std::string&, std::string*) { return true
 
 void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
   DesktopOptions& desktop = options->desktop;
-  if (!desktop.hackWindow) {
+  // Only a program with a run command is a hack: another one shown from a daemon's
+  // environment is no hack for it.
+  if (!desktop.hackWindow && runCommand != nullptr) {
     if (const char* fromDaemon = std::getenv("XSCREENSAVER_WINDOW")) {
       desktop.hackWindow = ParseWindowId(fromDaemon);
     }

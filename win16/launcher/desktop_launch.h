@@ -43,8 +43,8 @@ bool TakeGif(LaunchOptions& options, const std::string& path, std::string* why);
 bool TakeIgnored(LaunchOptions& options, const std::string&, std::string* why);
 
 // After parsing: a daemon's window in the environment selects hack mode (a window id on
-// the command line wins), and a run in a window of its own gets runCommand as command
-// line when none is given.
+// the command line wins) for a program with a run command, and a run in a window of its
+// own gets runCommand as command line when none is given.
 void SettleDesktopOptions(LaunchOptions* options, const char* runCommand);
 // The desktop display the options ask for, to show the run of that mode; null with the
 // message when there is none. headlessHint tells how to run without a desktop.

@@ -90,6 +90,7 @@ struct OptionRow {
 std::vector<OptionRow> AllOptions(const Win16LaunchDescription* program) {
   std::vector<OptionRow> rows;
   for (const LauncherOption& option : LauncherOptions()) {
+    if (!TakesOption(option, program)) continue;
     rows.push_back({option.name, option.argument, option.help, &option, nullptr});
   }
   if (program != nullptr) {
@@ -133,17 +134,21 @@ OptionTable TableOf(const std::vector<OptionRow>& rows) {
 }  // namespace
 
 const std::vector<LauncherOption>& LauncherOptions() {
+  // The conventions of a screen-saver daemon's hacks, ignored here, are those of a hack.
+  constexpr OptionNeeds kHack = OptionNeeds::RunCommand;
   static const std::vector<LauncherOption> options = {
       {"help", nullptr, "list the options and end (also -h)", TakeHelp},
       {"version", nullptr, "print the version and end", TakeVersion},
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
-      {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle},
+      {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle,
+       false, OptionNeeds::RunCommand},
       {"size", "WxH",
        "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
        "a pixel)",
        TakeSize, kSizeOnlyHeadless},
-      {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
+      {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames,
+       false, OptionNeeds::FrameTimer},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)",
        TakeText<&LaunchOptions::scriptPath>, true},
@@ -155,23 +160,45 @@ const std::vector<LauncherOption>& LauncherOptions() {
        TakeText<&LaunchOptions::windowsDirectory>},
       {"gif", "FILE", "record every frame into an animated GIF", TakeGif},
       {"root", nullptr, "hack mode: draw into the root window (or $XSCREENSAVER_WINDOW)",
-       TakeRoot},
+       TakeRoot, false, OptionNeeds::RunCommand},
       {"window-id", "ID", "hack mode: draw into the X11 window ID (decimal or 0x hex)",
-       TakeWindowId},
+       TakeWindowId, false, OptionNeeds::RunCommand},
       {"window", nullptr, "run in a desktop window of its own (640x480 unless -geometry)",
        TakeWindowOfItsOwn},
       {"geometry", "WxH+X+Y", "size and place of that window", TakeGeometry},
       {"display", "NAME", "the X display to use instead of $DISPLAY", TakeXDisplay},
-      {"fps", nullptr, "show the frame rate and the share of time spent drawing", TakeFrameRate},
-      {"no-fps", nullptr, "do not show the frame rate (the default)", TakeNoFrameRate},
-      {"mono", nullptr, "accepted and ignored: the screen has two colours anyway", TakeIgnored},
-      {"install", nullptr, "accepted and ignored: no colormap is needed", TakeIgnored},
-      {"noinstall", nullptr, "accepted and ignored", TakeIgnored},
-      {"visual", "VISUAL", "accepted and ignored: any visual shows two colours", TakeIgnored},
-      {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored},
-      {"sync", nullptr, "accepted and ignored", TakeIgnored},
+      {"fps", nullptr, "show the frame rate and the share of time spent drawing", TakeFrameRate,
+       false, OptionNeeds::FrameTimer},
+      {"no-fps", nullptr, "do not show the frame rate (the default)", TakeNoFrameRate, false,
+       OptionNeeds::FrameTimer},
+      {"mono", nullptr, "accepted and ignored: the screen has two colours anyway", TakeIgnored, false, kHack},
+      {"install", nullptr, "accepted and ignored: no colormap is needed", TakeIgnored, false, kHack},
+      {"noinstall", nullptr, "accepted and ignored", TakeIgnored, false, kHack},
+      {"visual", "VISUAL", "accepted and ignored: any visual shows two colours", TakeIgnored, false, kHack},
+      {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored, false, kHack},
+      {"sync", nullptr, "accepted and ignored", TakeIgnored, false, kHack},
   };
   return options;
+}
+
+namespace {
+
+bool TakesCommandLine(const Win16LaunchDescription* program) {
+  return program == nullptr || program->commandLineHelp != nullptr;
+}
+
+}  // namespace
+
+bool TakesOption(const LauncherOption& option, const Win16LaunchDescription* program) {
+  switch (option.needs) {
+    case OptionNeeds::Nothing:
+      return true;
+    case OptionNeeds::FrameTimer:
+      return program != nullptr && program->frameTimerId != 0;
+    case OptionNeeds::RunCommand:
+      return program != nullptr && program->runCommandCount > 0;
+  }
+  return false;
 }
 
 bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
@@ -197,6 +224,10 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
     *error = headlessOnly + " is for a run on the virtual screen: add --headless";
     return false;
   }
+  if (!given.others.empty() && !TakesCommandLine(program)) {
+    *error = "this program takes no command line: " + given.others.front();
+    return false;
+  }
   std::string commandLine;
   for (const std::string& word : given.others) {
     if (!commandLine.empty()) commandLine += ' ';
@@ -209,23 +240,32 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
   return true;
 }
 
-std::string UsageText(const std::string& programName) {
-  return "usage: " + programName + " [OPTION]... [COMMAND LINE]\n" + "(" + programName +
-         " --help lists the options)\n";
+namespace {
+
+std::string UsageLine(const std::string& programName, const Win16LaunchDescription* program) {
+  return "usage: " + programName + " [OPTION]..." + (TakesCommandLine(program) ? " [COMMAND LINE]" : "") + "\n";
+}
+
+}  // namespace
+
+std::string UsageText(const std::string& programName, const Win16LaunchDescription* program) {
+  return UsageLine(programName, program) + "(" + programName + " --help lists the options)\n";
 }
 
 std::string HelpText(const std::string& programName, const Win16LaunchDescription* program) {
-  std::string text = "usage: " + programName + " [OPTION]... [COMMAND LINE]\n";
-  if (program != nullptr) {
+  std::string text = UsageLine(programName, program);
+  if (program != nullptr && program->commandLineHelp != nullptr) {
     text += std::string("The command line goes to the program: ") + program->commandLineHelp + ".\n";
   }
   text +=
-      "An option takes one dash or two (-root, --root); its value follows as the next word\n"
+      "An option takes one dash or two (-windir, --windir); its value follows as the next word\n"
       "or after \"=\" (--size=800x600). A switch NAME 0|1 alone is 1 and as --no-NAME is 0;\n"
       "its value follows after \"=\", or as the next word when that is a number. Words of a\n"
-      "choice are taken in any case. After \"--\" every word goes to the command line.\n";
-  size_t ownCount = LauncherOptions().size();
+      "choice are taken in any case.";
+  text += TakesCommandLine(program) ? " After \"--\" every word goes to the command line.\n" : "\n";
   std::vector<OptionRow> rows = AllOptions(program);
+  size_t ownCount = 0;
+  while (ownCount < rows.size() && rows[ownCount].own != nullptr) ++ownCount;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) text += "\nOptions:\n";
     if (i == ownCount) text += "\nSettings for this run (nothing is written):\n";

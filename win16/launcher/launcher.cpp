@@ -53,11 +53,14 @@ void EndRun(LPCSTR mainClass) {
   }
 }
 
-// How to run without a desktop, for the message that finds none.
+// How to run without a desktop, for the message that finds none: a command that ends
+// (a headless run without --frames or --until goes on until it is killed) and leaves a
+// picture of what it showed.
 std::string HeadlessHint(const Win16LaunchDescription* program) {
   // The program's path as it was called, so that the command works as shown.
-  std::string hint = std::string("run headless: ") + program_invocation_name +
-                     " --headless [--frames N] [--snapshot FILE.png]";
+  std::string hint = std::string("run headless: ") + program_invocation_name + " --headless";
+  hint += program != nullptr && program->frameTimerId != 0 ? " --frames 100" : " --until 5000";
+  hint += std::string(" --snapshot ") + program_invocation_short_name + ".png";
   if (program != nullptr && program->runCommandCount > 0) hint += std::string(" ") + program->runCommands[0];
   return hint;
 }
@@ -68,7 +71,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   std::string error;
   if (!win16::launcher::ParseLaunchOptions(argc, argv, program, &options, &error)) {
     Complain(error);
-    std::fputs(win16::launcher::UsageText(ProgramName()).c_str(), stderr);
+    std::fputs(win16::launcher::UsageText(ProgramName(), program).c_str(), stderr);
     return win16::kExitRefused;
   }
   if (options.help) {

@@ -284,5 +284,47 @@ TEST_F(LaunchOptionsTest, HelpListsEveryOptionOnceAndTheProgramsFlagsApart) {
   }
 }
 
+// A dialog of its own: no run command, no frame timer, no command line.
+const Win16LaunchDescription kDialogProgram = {
+    "9.9", nullptr, nullptr, 0, nullptr, 0, "Dialog", 0, 0, 0, nullptr, 0, 0,
+};
+
+TEST_F(LaunchOptionsTest, AProgramWithoutSaverOrFrameTimerIsOfferedOnlyWhatItTakes) {
+  auto parse = [](std::vector<std::string> words, LaunchOptions* options, std::string* error) {
+    words.insert(words.begin(), "dialog");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return ParseLaunchOptions(static_cast<int>(words.size()), argv.data(), &kDialogProgram, options, error);
+  };
+  const std::string help = HelpText("dialog", &kDialogProgram);
+  EXPECT_EQ(help.rfind("usage: dialog [OPTION]...\nAn option", 0), 0u) << help;
+  EXPECT_EQ(UsageText("dialog", &kDialogProgram).rfind("usage: dialog [OPTION]...\n", 0), 0u);
+  for (const char* word : {"idle", "frames", "root", "window-id", "fps", "no-fps", "mono", "install",
+                           "noinstall", "visual", "pair", "sync"}) {
+    EXPECT_EQ(help.find(std::string("\n  --") + word + " "), std::string::npos) << word;
+    LaunchOptions options;
+    std::string error;
+    std::vector<std::string> words = {std::string("--") + word};
+    if (std::string(word) == "frames" || std::string(word) == "window-id" || std::string(word) == "visual") {
+      words.push_back("1");
+    }
+    EXPECT_FALSE(parse(words, &options, &error)) << word;
+    EXPECT_EQ(error, std::string("unknown option --") + word);
+  }
+  for (const char* word : {"windir", "headless", "until", "snapshot", "window", "geometry", "display"}) {
+    EXPECT_NE(help.find(std::string("\n  --") + word + " "), std::string::npos) << word;
+  }
+  LaunchOptions options;
+  std::string error;
+  EXPECT_FALSE(parse({"--windir", "w", "/s"}, &options, &error));
+  EXPECT_EQ(error, "this program takes no command line: /s");
+  // Nor is it a hack when a daemon's window is in the environment.
+  setenv("XSCREENSAVER_WINDOW", "0x2a", 1);
+  LaunchOptions fromDaemon;
+  ASSERT_TRUE(parse({}, &fromDaemon, &error)) << error;
+  EXPECT_FALSE(fromDaemon.desktop.HackMode());
+}
+
 }  // namespace
 }  // namespace win16::launcher
