@@ -124,6 +124,16 @@ endfunction()
 # Writes every declaration where the checks read them; run once all modules are declared.
 function(layer_write_map)
   get_property(modules GLOBAL PROPERTY LAYER_MODULES)
+  # An import of a module of another platform is not linked (see layer_module), so a name
+  # that is no module at all must be caught here.
+  foreach(module ${modules})
+    get_property(imports GLOBAL PROPERTY LAYER_${module}_ALLOWED)
+    foreach(import ${imports})
+      if(NOT import IN_LIST modules)
+        message(FATAL_ERROR "layer_module(${module}): ${import} is no module")
+      endif()
+    endforeach()
+  endforeach()
   set(text "set(LAYER_MODULES ${modules})\n")
   foreach(module ${modules})
     foreach(field DIR FILES ALLOWED INTERNAL IMPORTS USES PLATFORMS)
