@@ -157,8 +157,7 @@ async def test_page(program, chrome, server, box, checks):
 def main():
     program, chromium, web_dir = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     if not (web_dir / "nightfog.js").exists():
-        print(f"{web_dir}/nightfog.js is missing: build it with scripts/build web", file=sys.stderr)
-        return web_runs.SKIP
+        return web_runs.missing_build(web_dir / "nightfog.js")
     checks = Checks()
     with web_runs.Sandbox() as box:
         server = browser.PageServer(web_dir)

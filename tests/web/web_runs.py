@@ -4,9 +4,17 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 
-SKIP = 77  # CTest's SKIP_RETURN_CODE: the web build is not there
+
+
+def missing_build(path):
+    """The failure of a web test whose web build is not there: what to do about it."""
+    print(f"{path} is missing: build the web build with scripts/build web (or point "
+          f"NIGHTFOG_WEB_DIR at one), or configure with -DNIGHTFOG_WEB_TESTS=OFF to run "
+          f"the other tests without it", file=sys.stderr)
+    return 1
 
 # Protected by "secret", stored scrambled, in the password section of code page 932.
 PROTECTED = ("[ScreenSaver.Vesko]\r\nPWProtected=1\r\n"

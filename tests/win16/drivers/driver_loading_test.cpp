@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace {
 

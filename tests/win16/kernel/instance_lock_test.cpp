@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win16/kernel/scoped_environment.h"
-#include "tests/win16/kernel/temp_folder.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/private_folder.h"
 

@@ -2,7 +2,7 @@
 // window that appears under the cursor chooses its shape, as Windows asks it then.
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>

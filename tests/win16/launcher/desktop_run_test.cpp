@@ -7,7 +7,7 @@
 #include <iterator>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/cp932_password_entry.h"
 
 namespace {

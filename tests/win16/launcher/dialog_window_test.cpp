@@ -3,7 +3,7 @@
 // stays over the window that was active when it started.
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
 

@@ -4,7 +4,7 @@
 // whatever else runs beside them.
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

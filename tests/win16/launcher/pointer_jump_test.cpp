@@ -2,7 +2,7 @@
 // jumps to an absolute position, as remote desktops, tablets and touch screens move it.
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // selected, it draws over the screen; deactivated, its drawing is gone.
 #include <thread>
 
-#include "xscreensaver_session.h"
+#include "tests/support/xscreensaver_session.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "shell/scramble_password.h"
 #include "tests/cp932_password_entry.h"
-#include "weston_session.h"
+#include "tests/support/weston_session.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "fake_idle_monitor.h"
-#include "idle_session.h"
-#include "weston_session.h"
+#include "tests/support/idle_session.h"
+#include "tests/support/weston_session.h"
 
 namespace {
 

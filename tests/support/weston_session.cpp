@@ -1,4 +1,4 @@
-#include "weston_session.h"
+#include "tests/support/weston_session.h"
 
 #include <signal.h>
 #include <stdlib.h>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "session_bus_client.h"
-#include "x_session.h"
+#include "tests/support/session_bus_client.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 
