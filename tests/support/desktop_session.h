@@ -77,6 +77,14 @@ class DesktopSession : public ::testing::Test {
     EXPECT_TRUE(WaitUntil([&] { return RootShowsWhite(); }, 1s)) << Output();
   }
 
+  // The sign that input sent before the call has been handled: the window (the root when
+  // 0) shows `frames` new pictures. A program that draws them after the input had reached
+  // it has been through its event wait in between; the first may have been on its way.
+  bool AwaitNewFrames(int frames = 3, unsigned long window = 0,
+                      std::chrono::milliseconds timeout = 5s) {
+    return AwaitNewPictures(*client_, window ? window : client_->Root(), frames, timeout);
+  }
+
   void ExpectExitStatus(int status, std::chrono::milliseconds within = 2s) {
     ASSERT_TRUE(program_->WaitExit(within)) << "still running\n" << Output();
     EXPECT_EQ(program_->ExitStatus(), status) << Output();

@@ -50,6 +50,48 @@ int Count(const std::vector<Rgb>& pixels, const std::function<bool(const Rgb&)>&
 
 }  // namespace
 
+namespace {
+
+size_t PictureHash(const std::vector<Rgb>& pixels) {
+  size_t hash = pixels.size();
+  for (const Rgb& p : pixels) {
+    hash = hash * 1000003u ^ static_cast<size_t>((p.r << 16) | (p.g << 8) | p.b);
+  }
+  return hash;
+}
+
+bool AwaitChanges(const std::function<size_t()>& picture, int changes,
+                  std::chrono::milliseconds timeout) {
+  size_t last = picture();
+  int seen = 0;
+  return WaitUntil(
+      [&] {
+        size_t now = picture();
+        if (now != last) ++seen;
+        last = now;
+        return seen >= changes;
+      },
+      timeout);
+}
+
+}  // namespace
+
+bool AwaitNewPictures(XClient& client, unsigned long window, int changes,
+                      std::chrono::milliseconds timeout) {
+  return AwaitChanges(
+      [&] {
+        int width = 0;
+        int height = 0;
+        return PictureHash(client.Capture(window, &width, &height));
+      },
+      changes, timeout);
+}
+
+bool AwaitNewPictures(XClient& client, unsigned long window, const Area& area, int changes,
+                      std::chrono::milliseconds timeout) {
+  return AwaitChanges([&] { return PictureHash(client.Capture(window, area)); }, changes, timeout);
+}
+
 bool RunCommand(const std::vector<std::string>& argv, const std::string& display,
                 std::chrono::milliseconds timeout) {
   auto child = ChildProcess::Start(argv, {"DISPLAY=" + display});

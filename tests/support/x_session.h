@@ -111,4 +111,12 @@ class XClient {
   void* display_;  // Xlib Display*
 };
 
+// Waits until the window's pixels have changed `changes` times from what they were at the
+// call (a program's new frames, say); false if they did not within timeout.
+bool AwaitNewPictures(XClient& client, unsigned long window, int changes,
+                      std::chrono::milliseconds timeout);
+// The same for a part of the window.
+bool AwaitNewPictures(XClient& client, unsigned long window, const Area& area, int changes,
+                      std::chrono::milliseconds timeout);
+
 }  // namespace nightfog_test

@@ -129,6 +129,11 @@ class XScreenSaverSession : public ::testing::Test {
     return full;
   }
 
+  // The sign that a hack still runs: that part of the screen shows new frames.
+  bool AwaitNewPicturesIn(const Area& area, int frames) {
+    return AwaitNewPictures(*client_, client_->Root(), area, frames, 5s);
+  }
+
   bool RunAsUser(std::vector<std::string> command) {
     auto child = ChildProcess::Start(AsUser(std::move(command)), {}, "/dev/null");
     return child && child->WaitExit(10s) && child->ExitStatus() == 0;
