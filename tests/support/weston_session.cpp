@@ -114,4 +114,9 @@ std::vector<Rgb> WestonSession::CaptureOutput(int index) {
   return output;
 }
 
+bool WestonSession::AwaitNewFrames(int changes, int output, std::chrono::milliseconds timeout) {
+  return AwaitNewPictures(*client_, client_->Root(),
+                          Area{OutputLeft(output), 0, kOutputWidth, kOutputHeight}, changes, timeout);
+}
+
 }  // namespace nightfog_test
