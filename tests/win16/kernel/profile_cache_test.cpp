@@ -2,7 +2,6 @@
 // and two processes writing the same file never lose each other's keys.
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
