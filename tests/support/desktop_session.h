@@ -51,6 +51,7 @@ class DesktopSession : public ::testing::Test {
 
   void TearDown() override {
     program_.reset();
+    manager_.reset();
     client_.reset();
     nested_.reset();
     server_.reset();
@@ -63,6 +64,14 @@ class DesktopSession : public ::testing::Test {
     program_ = ChildProcess::Start(args, {"DISPLAY=" + display_, "NIGHTFOG_WINDIR=" + windir_},
                                    windir_ + "/output.txt");
     ASSERT_TRUE(program_);
+  }
+
+  // A window manager (openbox, say) on the test's display, once it answers as one; its
+  // output goes to manager.txt.
+  bool StartWindowManager(const std::string& program) {
+    manager_ = ChildProcess::Start({program}, {"DISPLAY=" + display_, "HOME=" + windir_},
+                                   windir_ + "/manager.txt");
+    return manager_ && WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s);
   }
 
   bool Xdotool(std::vector<std::string> args) {
@@ -122,6 +131,7 @@ class DesktopSession : public ::testing::Test {
   std::string display_;
   std::unique_ptr<XClient> client_;
   std::unique_ptr<ChildProcess> program_;
+  std::unique_ptr<ChildProcess> manager_;  // the window manager, where a test starts one
   std::string windir_;
 };
 

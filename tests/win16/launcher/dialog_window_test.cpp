@@ -44,18 +44,7 @@ unsigned long ActiveWindow(const std::string& display) {
 
 class DialogWindowTest : public nightfog_test::DesktopSession {
  protected:
-  void StartWindowManager() {
-    manager_ = ChildProcess::Start({"openbox"}, {"DISPLAY=" + display_, "HOME=" + windir_},
-                                   windir_ + "/manager.txt");
-    ASSERT_TRUE(manager_);
-    ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s));
-  }
-  void TearDown() override {
-    program_.reset();
-    manager_.reset();
-    DesktopSession::TearDown();
-  }
-  std::unique_ptr<ChildProcess> manager_;
+  void StartWindowManager() { ASSERT_TRUE(DesktopSession::StartWindowManager("openbox")); }
 };
 
 struct OwnerCase {
