@@ -12,7 +12,8 @@
 #   idle      the idle watcher (on top of x11 or wayland)
 #   web       the web build
 # Without LABELS the label follows from LIBS: nightfog_westontest wayland, nightfog_xtest
-# x11, nightfog_process headless, otherwise unit; LABELS names them all instead.
+# x11, nightfog_process headless, otherwise unit; LABELS names them all instead. A test
+# with a source in an idle/ folder is also labelled idle.
 set(NIGHTFOG_TEST_SANDBOX ${CMAKE_CURRENT_LIST_DIR}/../tests/run_sandboxed)
 function(nightfog_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
@@ -27,6 +28,11 @@ function(nightfog_add_test name)
       set(T_LABELS unit)
     endif()
   endif()
+  foreach(source ${T_SOURCES})
+    if(source MATCHES "(^|/)idle/" AND NOT idle IN_LIST T_LABELS)
+      list(APPEND T_LABELS idle)
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} nightfog_test_support
                         GTest::gtest GTest::gtest_main GTest::gmock)

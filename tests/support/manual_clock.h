@@ -1,43 +1,39 @@
 // Time a test moves on itself, in place of a real-time delay it would otherwise sleep
-// through: a clock that stands still until Advance, for any code whose time source can
-// be set (SetKernelTimeSource, or a component's own seam taking a function).
+// through. ManualClockOf<Base> is a clock of any kind that has a steady Clock and a
+// virtual Now() (KERNEL's, the idle watcher's) and that stands still until Advance.
 #pragma once
 
 #include <chrono>
-#include <functional>
 
 #include "win16/kernel/kernel_clock.h"
 
 namespace nightfog_test {
 
-class ManualClock {
+template <typename Base>
+class ManualClockOf : public Base {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = typename Base::Clock;
 
-  Clock::time_point Now() const { return now_; }
-  void Advance(Clock::duration by) { now_ += by; }
-  // A source that reads this clock; the clock must outlive its users.
-  std::function<Clock::time_point()> Source() const {
-    return [this] { return now_; };
-  }
+  typename Clock::time_point Now() const override { return now_; }
+  void Advance(typename Clock::duration by) { now_ += by; }
 
- private:
-  Clock::time_point now_ = Clock::now();  // from where real time stood, never backwards
+ protected:
+  typename Clock::time_point now_ = Clock::now();  // from where real time stood
 };
 
 // KERNEL's delays (the profile cache's write-back) on a manual clock while the object
 // lives; real time again after.
-class ManualKernelClock : public ManualClock {
+class ManualKernelClock : public ManualClockOf<win16::KernelClock> {
  public:
   ManualKernelClock() {
     // Never behind where an earlier one left KERNEL's time: what KERNEL remembers of
     // that time (a cache's last use) must not lie in the future.
-    if (LastReached() > Now()) Advance(LastReached() - Now());
-    win16::SetKernelTimeSource(Source());
+    if (LastReached() > now_) now_ = LastReached();
+    win16::SetKernelClock(this);
   }
-  ~ManualKernelClock() {
-    LastReached() = Now();
-    win16::SetKernelTimeSource({});
+  ~ManualKernelClock() override {
+    LastReached() = now_;
+    win16::SetKernelClock(nullptr);
   }
   ManualKernelClock(const ManualKernelClock&) = delete;
   ManualKernelClock& operator=(const ManualKernelClock&) = delete;

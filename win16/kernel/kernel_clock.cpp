@@ -1,25 +1,20 @@
 #include "win16/kernel/kernel_clock.h"
 
-#include <utility>
-
 namespace win16 {
 
 namespace {
 
-std::function<KernelClock::time_point()>& Source() {
-  static std::function<KernelClock::time_point()> source;
-  return source;
+const KernelClock*& Current() {
+  static const KernelClock* clock = &KernelClock::Real();
+  return clock;
 }
 
 }  // namespace
 
-KernelClock::time_point KernelNow() {
-  const auto& source = Source();
-  return source ? source() : KernelClock::now();
-}
+KernelClock::Clock::time_point KernelNow() { return Current()->Now(); }
 
-void SetKernelTimeSource(std::function<KernelClock::time_point()> source) {
-  Source() = std::move(source);
+void SetKernelClock(const KernelClock* clock) {
+  Current() = clock != nullptr ? clock : &KernelClock::Real();
 }
 
 }  // namespace win16

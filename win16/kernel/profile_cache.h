@@ -28,7 +28,7 @@ struct ProfileChange {
 
 class ProfileCache {
  public:
-  using Clock = KernelClock;
+  using Clock = KernelClock::Clock;
 
   // The document of the file at path; empty when the file is missing or cannot be read.
   const IniDocument& Read(const std::string& path);
