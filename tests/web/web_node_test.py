@@ -15,8 +15,8 @@ import web_runs  # noqa: E402
 
 def main():
     native, node, module = sys.argv[1], sys.argv[2], sys.argv[3]
-    if not pathlib.Path(module).exists():
-        return web_runs.missing_build(module)
+    if web_runs.check_build(module):
+        return 1
     failures = []
     for case in web_runs.CASES:
         with web_runs.Sandbox() as box:
