@@ -1,5 +1,6 @@
 // The configuration dialog under a window manager keeps its size: made larger, it would
-// show what lies beneath in the rest of the window. Shown owned by the active window, it
+// show what lies beneath in the rest of the window; it draws its own caption and frame,
+// and the window manager adds none. Shown owned by the active window, it
 // stays over the window that was active when it started.
 #include <thread>
 
@@ -44,6 +45,27 @@ unsigned long ActiveWindow(const std::string& display) {
   return active;
 }
 
+// The 32-bit items of a property of the window (empty when it has none).
+std::vector<long> LongsOf(const std::string& display, unsigned long window, const char* name) {
+  ::Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  if (XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, 32, False, AnyPropertyType,
+                         &type, &format, &count, &left, &data) == Success &&
+      data != nullptr && format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    items.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return items;
+}
+
 class DialogWindowTest : public nightfog_test::DesktopSession {
  protected:
   void StartWindowManager() {
@@ -51,6 +73,13 @@ class DialogWindowTest : public nightfog_test::DesktopSession {
                                    windir_ + "/manager.txt");
     ASSERT_TRUE(manager_);
     ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s));
+    // It answers before it manages windows: a window mapped before then stays unmapped.
+    // Ready once it has made a window of the test's the active one.
+    unsigned long probe = client_->CreateWindow(0, 0, 20, 20);
+    ASSERT_TRUE(WaitUntil([&] {
+      Xdotool({"windowactivate", std::to_string(probe)});
+      return ActiveWindow(display_) == probe;
+    }, 5s)) << "the window manager manages no window";
   }
   void TearDown() override {
     program_.reset();
@@ -107,6 +136,64 @@ TEST_F(DialogWindowTest, TheDialogKeepsItsSize) {
   client_->WindowSize(dialog, &afterWidth, &afterHeight);
   EXPECT_EQ(afterWidth, width);
   EXPECT_EQ(afterHeight, height);
+}
+
+}  // namespace
+
+namespace {
+
+using nightfog_test::Area;
+using nightfog_test::Rgb;
+using nightfog_test::WaitUntil;
+using namespace std::chrono_literals;
+
+// The window manager's frame holds the client: what it adds on each side.
+std::vector<long> FrameExtents(const std::string& display, unsigned long window) {
+  return LongsOf(display, window, "_NET_FRAME_EXTENTS");
+}
+
+TEST_F(DialogWindowTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
+  StartWindowManager();
+  Start({"/c"});
+  unsigned long dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (dialog = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
+      << Output();
+  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog).size() == 4; }, 3s));
+  EXPECT_EQ(FrameExtents(display_, dialog), (std::vector<long>{0, 0, 0, 0}));
+  // On the screen: the dialog's own caption (navy) in its top rows, and nothing of a
+  // title bar of the window manager's above them, where the bare root shows.
+  Area shown{};
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = client_->WindowArea(dialog);
+    return client_->CountPixels(client_->Root(), Area{shown.x + 4, shown.y + 4, shown.width - 8, 10},
+                                [](const Rgb& p) { return p.r == 0 && p.g == 0 && p.b == 0x80; }) > 0;
+  }, 3s)) << "no caption of its own at the top of the dialog";
+  ASSERT_GT(shown.y, 10);
+  Area above{shown.x, shown.y - 10, shown.width, 10};
+  EXPECT_EQ(client_->CountPixels(client_->Root(), above, [](const Rgb& p) { return !p.IsBlack(); }), 0)
+      << "something is drawn above the dialog's caption";
+  // What it asked for: flags (functions and decorations given), functions, decorations.
+  std::vector<long> hints = LongsOf(display_, dialog, "_MOTIF_WM_HINTS");
+  ASSERT_GE(hints.size(), 3u);
+  EXPECT_EQ(hints[0] & 3, 3);
+  constexpr long kResize = 1L << 1, kMove = 1L << 2, kMaximize = 1L << 4;
+  EXPECT_EQ(hints[1] & (kResize | kMaximize), 0) << "a fixed size offers no maximizing";
+  EXPECT_NE(hints[1] & kMove, 0);
+  EXPECT_EQ(hints[2], 0) << "no decoration of the window manager's own";
+}
+
+// The saver in a window of its own draws no caption: the window manager gives it its
+// title bar, by which it is moved and closed, and it may be resized.
+TEST_F(DialogWindowTest, TheSaversOwnWindowKeepsTheWindowManagersTitleBar) {
+  StartWindowManager();
+  Start({"-window", "-geometry", "320x240"});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = client_->FindWindowNamed("nightfog")) != 0; }, 3s))
+      << Output();
+  EXPECT_TRUE(LongsOf(display_, window, "_MOTIF_WM_HINTS").empty());
+  std::vector<long> extents;
+  ASSERT_TRUE(WaitUntil([&] { return (extents = FrameExtents(display_, window)).size() == 4; }, 3s));
+  EXPECT_GT(extents[2], 0) << "no title bar";
 }
 
 }  // namespace
