@@ -546,7 +546,24 @@ class X11Display final : public Display {
         e.y = std::clamp<int16_t>(e.y, 0, static_cast<int16_t>(screen_.y - 1));
       }
     }
-    queue_.insert(queue_.end(), input.begin(), input.end());
+    for (const InputEvent& e : input) {
+      bool moves = e.kind == InputKind::MouseMove || e.kind == InputKind::ButtonDown ||
+                   e.kind == InputKind::ButtonUp;
+      if (!moves) {
+        queue_.push_back(e);
+        continue;
+      }
+      // The pointer that comes back over the saver from a window of ours that went (a
+      // dialog) arrives where it was last seen: no move.
+      POINT at{e.x, e.y};
+      if (event.type == EnterNotify && pointerTold_ && at.x == pointerToldAt_.x &&
+          at.y == pointerToldAt_.y) {
+        continue;
+      }
+      pointerTold_ = true;
+      pointerToldAt_ = at;
+      queue_.push_back(e);
+    }
   }
 
   // Where the pointer went, in screen coordinates (the saver's windows lie where the
@@ -704,6 +721,9 @@ class X11Display final : public Display {
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;
   POINT cursor_{0, 0};
+  // Where the last pointer event put the pointer.
+  bool pointerTold_ = false;
+  POINT pointerToldAt_{0, 0};
   bool cursorKnown_ = false;
   bool cursorFollowed_ = false;  // cursor_ asked while the grab held, and kept since
   bool grab_ = false;

@@ -87,6 +87,17 @@ void InputTranslator::Translate(XEvent& event, POINT origin, std::vector<InputEv
         out->push_back(press);
       }
       break;
+    case EnterNotify:
+      // Arriving over a window is a move: the pointer may stand anywhere when the saver
+      // appears under it. What a grab starts or ends moves nothing.
+      if (event.xcrossing.mode == NotifyNormal) {
+        InputEvent move{InputKind::MouseMove};
+        TakeModifiers(event.xcrossing.state, &move);
+        move.x = static_cast<int16_t>(origin.x + event.xcrossing.x);
+        move.y = static_cast<int16_t>(origin.y + event.xcrossing.y);
+        out->push_back(move);
+      }
+      break;
     default:
       break;
   }

@@ -139,6 +139,16 @@ TEST_F(WaylandRunTest, PointerMovesEndTheSaver) {
   ExpectExitStatus(0);
 }
 
+// The pointer's place when the saver appears is the reference: the very first move
+// beyond the threshold ends it, as on X11.
+TEST_F(WaylandRunTest, TheFirstMoveBeyondTheThresholdEndsTheSaver) {
+  ASSERT_TRUE(Xdotool({"mousemove", "100", "100"}));
+  Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "200", "100"}));
+  ExpectExitStatus(0);
+}
+
 TEST_F(WaylandRunTest, SigtermEndsTheSaverAtOnce) {
   Start({"/s"});
   ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
