@@ -252,6 +252,11 @@ void TranslateInput(const InputEvent& event) {
 
 void ResetInput() { State() = InputState{}; }
 
+void ForgetPressedButton(MouseButton button) {
+  SetKey(MessagesOf(button).virtualKey, false);
+  State().lastPress.valid = false;
+}
+
 }  // namespace win16::user
 
 using namespace win16::user;

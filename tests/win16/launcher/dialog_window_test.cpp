@@ -182,6 +182,34 @@ TEST_F(DialogWindowTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
   EXPECT_EQ(hints[2], 0) << "no decoration of the window manager's own";
 }
 
+// Its own caption moves it, as the window manager's title bar would.
+TEST_F(DialogWindowTest, DraggingTheCaptionMovesTheDialog) {
+  StartWindowManager();
+  Start({"/c"});
+  unsigned long dialog = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (dialog = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
+      << Output();
+  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog).size() == 4; }, 3s));
+  Area before = client_->WindowArea(dialog);
+  std::string x = std::to_string(before.x + before.width / 2);
+  std::string y = std::to_string(before.y + 10);
+  ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "40", "30"}));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "60", "70"}));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+  Area after{};
+  EXPECT_TRUE(WaitUntil([&] {
+    after = client_->WindowArea(dialog);
+    return after.x == before.x + 100 && after.y == before.y + 100;
+  }, 2s)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
+  // Still a dialog that takes its clicks: Cancel ends it without writing settings.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ExpectExitStatus(1);
+}
+
 // The saver in a window of its own draws no caption: the window manager gives it its
 // title bar, by which it is moved and closed, and it may be resized.
 TEST_F(DialogWindowTest, TheSaversOwnWindowKeepsTheWindowManagersTitleBar) {
