@@ -10,7 +10,9 @@
 
 namespace {
 
+using nightfog_test::Area;
 using nightfog_test::ChildProcess;
+using nightfog_test::Rgb;
 using nightfog_test::RunCommand;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
@@ -138,33 +140,34 @@ TEST_F(DialogWindowTest, TheDialogKeepsItsSize) {
   EXPECT_EQ(afterHeight, height);
 }
 
-}  // namespace
-
-namespace {
-
-using nightfog_test::Area;
-using nightfog_test::Rgb;
-using nightfog_test::WaitUntil;
-using namespace std::chrono_literals;
-
 // The window manager's frame holds the client: what it adds on each side.
 std::vector<long> FrameExtents(const std::string& display, unsigned long window) {
   return LongsOf(display, window, "_NET_FRAME_EXTENTS");
 }
 
-TEST_F(DialogWindowTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
-  StartWindowManager();
-  Start({"/c"});
-  unsigned long dialog = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (dialog = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
-      << Output();
-  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog).size() == 4; }, 3s));
-  EXPECT_EQ(FrameExtents(display_, dialog), (std::vector<long>{0, 0, 0, 0}));
+// The configuration dialog under the window manager, once the window manager holds it.
+class ManagedDialogTest : public DialogWindowTest {
+ protected:
+  void SetUp() override {
+    DialogWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartWindowManager();
+    if (HasFatalFailure()) return;
+    Start({"/c"});
+    ASSERT_TRUE(WaitUntil([&] { return (dialog_ = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
+        << Output();
+    ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog_).size() == 4; }, 3s));
+  }
+  unsigned long dialog_ = 0;
+};
+
+TEST_F(ManagedDialogTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
+  EXPECT_EQ(FrameExtents(display_, dialog_), (std::vector<long>{0, 0, 0, 0}));
   // On the screen: the dialog's own caption (navy) in its top rows, and nothing of a
   // title bar of the window manager's above them, where the bare root shows.
   Area shown{};
   ASSERT_TRUE(WaitUntil([&] {
-    shown = client_->WindowArea(dialog);
+    shown = client_->WindowArea(dialog_);
     return client_->CountPixels(client_->Root(), Area{shown.x + 4, shown.y + 4, shown.width - 8, 10},
                                 [](const Rgb& p) { return p.r == 0 && p.g == 0 && p.b == 0x80; }) > 0;
   }, 3s)) << "no caption of its own at the top of the dialog";
@@ -173,7 +176,7 @@ TEST_F(DialogWindowTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
   EXPECT_EQ(client_->CountPixels(client_->Root(), above, [](const Rgb& p) { return !p.IsBlack(); }), 0)
       << "something is drawn above the dialog's caption";
   // What it asked for: flags (functions and decorations given), functions, decorations.
-  std::vector<long> hints = LongsOf(display_, dialog, "_MOTIF_WM_HINTS");
+  std::vector<long> hints = LongsOf(display_, dialog_, "_MOTIF_WM_HINTS");
   ASSERT_GE(hints.size(), 3u);
   EXPECT_EQ(hints[0] & 3, 3);
   constexpr long kResize = 1L << 1, kMove = 1L << 2, kMaximize = 1L << 4;
@@ -183,14 +186,8 @@ TEST_F(DialogWindowTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
 }
 
 // Its own caption moves it, as the window manager's title bar would.
-TEST_F(DialogWindowTest, DraggingTheCaptionMovesTheDialog) {
-  StartWindowManager();
-  Start({"/c"});
-  unsigned long dialog = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (dialog = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
-      << Output();
-  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog).size() == 4; }, 3s));
-  Area before = client_->WindowArea(dialog);
+TEST_F(ManagedDialogTest, DraggingTheCaptionMovesTheDialog) {
+  Area before = client_->WindowArea(dialog_);
   std::string x = std::to_string(before.x + before.width / 2);
   std::string y = std::to_string(before.y + 10);
   ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
@@ -202,10 +199,10 @@ TEST_F(DialogWindowTest, DraggingTheCaptionMovesTheDialog) {
   ASSERT_TRUE(Xdotool({"mouseup", "1"}));
   Area after{};
   EXPECT_TRUE(WaitUntil([&] {
-    after = client_->WindowArea(dialog);
+    after = client_->WindowArea(dialog_);
     return after.x == before.x + 100 && after.y == before.y + 100;
   }, 2s)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
-  // Still a dialog that takes its clicks: Cancel ends it without writing settings.
+  // It still takes its keys: Escape cancels it.
   ASSERT_TRUE(Xdotool({"key", "Escape"}));
   ExpectExitStatus(1);
 }
