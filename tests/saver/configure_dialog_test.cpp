@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
 namespace nightfog_test {
 namespace {

@@ -189,19 +189,9 @@ void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, 
 void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int phase,
                                   const RECT& clip) {
   std::vector<XPoint> dots;
-  auto add = [&](int x, int y) {
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
-    if (((x + y) & 1) != (phase & 1)) return;
+  gdi::ForEachDottedFramePixel(left, top, right, bottom, phase, clip, [&](int x, int y) {
     dots.push_back(XPoint{Short(x), Short(y)});
-  };
-  for (int x = left; x <= right; ++x) {
-    add(x, top);
-    if (bottom != top) add(x, bottom);
-  }
-  for (int y = top + 1; y <= bottom - 1; ++y) {
-    add(left, y);
-    if (right != left) add(right, y);
-  }
+  });
   if (dots.empty()) return;
   for (const RECT& edge : {RECT{Short(left), Short(top), Short(right + 1), Short(top + 1)},
                            RECT{Short(left), Short(bottom), Short(right + 1), Short(bottom + 1)},
@@ -260,6 +250,29 @@ void X11Window::Show(bool visible) {
   } else {
     XUnmapWindow(connection_.X(), xid_);
   }
+}
+
+// The window manager's move, as a title bar of its own starts it (_NET_WM_MOVERESIZE):
+// the press's implicit grab is let go so that the window manager can take the pointer.
+bool X11Window::BeginMove(POINT screenPoint) {
+  if (kind_ != Kind::Managed) return false;
+  constexpr long kMove = 8, kLeftButton = 1, kFromAnApplication = 1;
+  ::Display* x = connection_.X();
+  XUngrabPointer(x, CurrentTime);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = xid_;
+  request.xclient.message_type = XInternAtom(x, "_NET_WM_MOVERESIZE", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = screenOnRoot_.x + screenPoint.x;
+  request.xclient.data.l[1] = screenOnRoot_.y + screenPoint.y;
+  request.xclient.data.l[2] = kMove;
+  request.xclient.data.l[3] = kLeftButton;
+  request.xclient.data.l[4] = kFromAnApplication;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  XFlush(x);
+  return true;
 }
 
 void X11Window::Place(const RECT& rect) {
