@@ -17,7 +17,7 @@
 #include "shapes/shape_grid.h"
 #include "shapes/shape_point.h"
 #include "shapes/shape_star.h"
-#include "tests/dynamic_type.h"
+#include "tests/support/dynamic_type.h"
 #include "win16/crt/crt.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "motion/fixed_transform.h"
 #include "saver/stereo_plane_pair.h"
 #include "shapes/shape_plane.h"
-#include "tests/dynamic_type.h"
+#include "tests/support/dynamic_type.h"
 
 namespace {
 

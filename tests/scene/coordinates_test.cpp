@@ -9,8 +9,8 @@
 #include "motion/rotate_transform.h"
 #include "scene/coordinates.h"
 #include "shapes/shape_ball.h"
-#include "tests/dynamic_type.h"
 #include "tests/scene/probes.h"
+#include "tests/support/dynamic_type.h"
 
 namespace {
 

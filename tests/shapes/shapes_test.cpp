@@ -11,8 +11,8 @@
 #include "shapes/shape_plane.h"
 #include "shapes/shape_point.h"
 #include "shapes/shape_star.h"
-#include "tests/dynamic_type.h"
 #include "tests/shapes/recording_eye.h"
+#include "tests/support/dynamic_type.h"
 
 namespace {
 
