@@ -125,6 +125,14 @@ OptionTable TableOf(const std::vector<OptionRow>& rows) {
   return table;
 }
 
+bool TakesCommandLine(const Win16LaunchDescription* program) {
+  return program == nullptr || program->commandLineHelp != nullptr;
+}
+
+std::string UsageLine(const std::string& programName, const Win16LaunchDescription* program) {
+  return "usage: " + programName + " [OPTION]..." + (TakesCommandLine(program) ? " [COMMAND LINE]" : "") + "\n";
+}
+
 }  // namespace
 
 const std::vector<LauncherOption>& LauncherOptions() {
@@ -174,14 +182,6 @@ const std::vector<LauncherOption>& LauncherOptions() {
   };
   return options;
 }
-
-namespace {
-
-bool TakesCommandLine(const Win16LaunchDescription* program) {
-  return program == nullptr || program->commandLineHelp != nullptr;
-}
-
-}  // namespace
 
 bool TakesOption(const LauncherOption& option, const Win16LaunchDescription* program) {
   switch (option.needs) {
@@ -233,14 +233,6 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
                                     : nullptr);
   return true;
 }
-
-namespace {
-
-std::string UsageLine(const std::string& programName, const Win16LaunchDescription* program) {
-  return "usage: " + programName + " [OPTION]..." + (TakesCommandLine(program) ? " [COMMAND LINE]" : "") + "\n";
-}
-
-}  // namespace
 
 std::string UsageText(const std::string& programName, const Win16LaunchDescription* program) {
   return UsageLine(programName, program) + "(" + programName + " --help lists the options)\n";
