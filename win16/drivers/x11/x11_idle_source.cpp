@@ -1,8 +1,11 @@
 #include "win16/drivers/x11/x11_idle_source.h"
 
+#include <xcb/screensaver.h>
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +18,7 @@ constexpr uint8_t kSyncMajor = 3;
 constexpr uint8_t kSyncMinor = 1;
 // xcb tags events the server sent because of a SendEvent; the type is the rest.
 constexpr uint8_t kSentEventBit = 0x80;
+constexpr uint32_t kMsPerSecond = 1000;
 
 xcb_sync_int64_t ValueOf(int64_t number) {
   return {static_cast<int32_t>(number >> 32), static_cast<uint32_t>(number & 0xFFFFFFFF)};
@@ -24,14 +28,117 @@ int64_t NumberOf(xcb_sync_int64_t value) {
   return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(value.hi)) << 32) | value.lo);
 }
 
+// The X server's own screen saver, armed with the watcher's timeout: the switches that
+// programs use to hold a saver off work on it (MIT-SCREEN-SAVER's suspend, a timeout of 0
+// as `xset s off` sets), so the desktop is idle for the watcher only once the server's
+// saver has come on. Its window is an input-only one of the watcher's, so that it
+// changes nothing on the screen and goes at the first input; without the extension,
+// or when another client has the saver's window, the IDLETIME counter alone counts.
+class ServerSaver {
+ public:
+  ServerSaver(xcb_connection_t* connection, xcb_screen_t* screen) : connection_(connection), screen_(screen) {}
+
+  // False when the server's saver cannot be used; it then holds nothing off.
+  bool Arm() {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_screensaver_id);
+    if (extension == nullptr || !extension->present) return false;
+    std::free(xcb_screensaver_query_version_reply(connection_, xcb_screensaver_query_version(connection_, 1, 1),
+                                                  nullptr));
+    xcb_get_screen_saver_reply_t* found =
+        xcb_get_screen_saver_reply(connection_, xcb_get_screen_saver(connection_), nullptr);
+    if (found == nullptr) return false;
+    found_ = *found;
+    std::free(found);
+    xcb_void_cookie_t window = xcb_screensaver_set_attributes_checked(
+        connection_, screen_->root, 0, 0, screen_->width_in_pixels, screen_->height_in_pixels, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, 0, XCB_COPY_FROM_PARENT, 0, nullptr);
+    if (xcb_generic_error_t* refused = xcb_request_check(connection_, window)) {
+      std::free(refused);
+      return false;
+    }
+    xcb_screensaver_select_input(connection_, screen_->root,
+                                 XCB_SCREENSAVER_EVENT_NOTIFY_MASK | XCB_SCREENSAVER_EVENT_CYCLE_MASK);
+    xcb_screensaver_query_info_reply_t* info =
+        xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info(connection_, screen_->root), nullptr);
+    on_ = info != nullptr && info->state == XCB_SCREENSAVER_STATE_ON;
+    std::free(info);
+    eventBase_ = extension->first_event;
+    armed_ = true;
+    return true;
+  }
+
+  // Puts back the settings found, unless another program has changed them since.
+  void Disarm() {
+    if (!armed_) return;
+    armed_ = false;
+    if (Timeout() == set_) {
+      xcb_set_screen_saver(connection_, static_cast<int16_t>(found_.timeout), static_cast<int16_t>(found_.interval),
+                           found_.prefer_blanking, found_.allow_exposures);
+    }
+    xcb_screensaver_unset_attributes(connection_, screen_->root);
+    // Answered once the server has done the above: a server may drop what a client
+    // that has left sent last.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
+
+  bool Armed() const { return armed_; }
+  bool On() const { return !armed_ || on_; }
+
+  // The server's timeout becomes the watcher's, from the settings found at the start
+  // (a start-up file's `xset s off` among them: the server no longer blanks while the
+  // watcher runs). Once set, a 0 that another program set (`xset s off`, as
+  // `xdg-screensaver suspend` does) is theirs to take back, as is a suspend.
+  void SetTimeout(uint32_t timeoutMs) {
+    if (!armed_) return;
+    uint16_t seconds = static_cast<uint16_t>(std::min<uint32_t>((timeoutMs + kMsPerSecond - 1) / kMsPerSecond, INT16_MAX));
+    int now = Timeout();
+    if ((set_ >= 0 && now == 0) || (set_ == seconds && now == seconds)) return;
+    set_ = seconds;
+    // No cycle: the saver's window stays until input.
+    xcb_set_screen_saver(connection_, static_cast<int16_t>(seconds), 0, found_.prefer_blanking,
+                         found_.allow_exposures);
+  }
+
+  // True when the event was the server saver's.
+  bool Take(const xcb_generic_event_t& received) {
+    if (!armed_ || (received.response_type & ~kSentEventBit) != eventBase_ + XCB_SCREENSAVER_NOTIFY) return false;
+    const auto& notice = reinterpret_cast<const xcb_screensaver_notify_event_t&>(received);
+    on_ = notice.state != XCB_SCREENSAVER_STATE_OFF;
+    return true;
+  }
+
+ private:
+  // The server's timeout now, in seconds; -1 when it does not answer.
+  int Timeout() {
+    xcb_get_screen_saver_reply_t* now = xcb_get_screen_saver_reply(connection_, xcb_get_screen_saver(connection_), nullptr);
+    if (now == nullptr) return -1;
+    int timeout = now->timeout;
+    std::free(now);
+    return timeout;
+  }
+
+  xcb_connection_t* connection_;
+  xcb_screen_t* screen_;
+  xcb_get_screen_saver_reply_t found_{};
+  int set_ = -1;  // the timeout the watcher set; -1 before the first
+  uint8_t eventBase_ = 0;
+  bool armed_ = false;
+  bool on_ = false;
+};
+
 // Talks to the server through xcb alone: the watcher holds no Xlib while it waits.
 class X11IdleSource final : public IdleSource {
  public:
   X11IdleSource(xcb_connection_t* connection, xcb_sync_counter_t counter, uint8_t syncEventBase)
-      : connection_(connection), counter_(counter), syncEventBase_(syncEventBase) {}
+      : connection_(connection), counter_(counter), syncEventBase_(syncEventBase),
+        serverSaver_(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data) {
+    serverSaver_.Arm();
+  }
 
   ~X11IdleSource() override {
     if (alarm_ != XCB_NONE) xcb_sync_destroy_alarm(connection_, alarm_);
+    serverSaver_.Disarm();
+    xcb_flush(connection_);
     xcb_disconnect(connection_);
   }
 
@@ -40,6 +147,8 @@ class X11IdleSource final : public IdleSource {
   bool Watch(uint32_t timeoutMs, std::string*) override {
     timeoutMs_ = timeoutMs;
     waitingForIdle_ = true;
+    reported_ = false;
+    serverSaver_.SetTimeout(timeoutMs);
     SetAlarm();
     return true;
   }
@@ -48,28 +157,34 @@ class X11IdleSource final : public IdleSource {
     *event = Event::Nothing;
     while (xcb_generic_event_t* received = xcb_poll_for_event(connection_)) {
       bool notice = (received->response_type & ~kSentEventBit) == syncEventBase_ + XCB_SYNC_ALARM_NOTIFY;
-      if (notice) Take(*reinterpret_cast<xcb_sync_alarm_notify_event_t*>(received), event);
+      if (notice) {
+        Take(*reinterpret_cast<xcb_sync_alarm_notify_event_t*>(received));
+      } else {
+        serverSaver_.Take(*received);
+      }
       std::free(received);
     }
     if (xcb_connection_has_error(connection_)) {
       *error = "the connection to the X server was lost";
       return false;
     }
+    // Idle once both count it so; input ends it.
+    bool idle = !waitingForIdle_ && serverSaver_.On();
+    if (idle != reported_) *event = idle ? Event::Idle : Event::Active;
+    reported_ = idle;
     return true;
   }
 
  private:
-  void Take(const xcb_sync_alarm_notify_event_t& notice, Event* event) {
+  void Take(const xcb_sync_alarm_notify_event_t& notice) {
     if (notice.alarm != alarm_ || notice.state == XCB_SYNC_ALARMSTATE_DESTROYED) return;
     // A notice sent for the test the alarm had before the last Watch may still come:
     // the counter's value tells whether it is the one waited for.
     bool reached = NumberOf(notice.counter_value) >= static_cast<int64_t>(timeoutMs_);
     if (reached != waitingForIdle_) return;
-    *event = waitingForIdle_ ? Event::Idle : Event::Active;
     waitingForIdle_ = !waitingForIdle_;
     SetAlarm();
   }
-
   // A comparison (not a transition) fires at once when it already holds, so a watch
   // set on a desktop that is already idle reports it. (xcb has one value list type
   // for creating and one for changing an alarm, alike.)
@@ -107,9 +222,11 @@ class X11IdleSource final : public IdleSource {
   xcb_connection_t* connection_;
   xcb_sync_counter_t counter_;
   uint8_t syncEventBase_;
+  ServerSaver serverSaver_;
   xcb_sync_alarm_t alarm_ = XCB_NONE;
   uint32_t timeoutMs_ = 0;
   bool waitingForIdle_ = true;
+  bool reported_ = false;  // the idle time last reported
 };
 
 // The IDLETIME system counter; XCB_NONE when the server has none. The list is read by
