@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -108,6 +110,36 @@ TEST_F(XSwitchesTest, XdgScreensaverSuspendHoldsUntilResume) {
     ASSERT_TRUE(Run({"xdg-screensaver", "resume", id}));
     ASSERT_EQ(ServerTimeout(), kTimeoutSeconds);
   });
+}
+
+// A video played to its end: held while it plays, and the saver a full timeout after it
+// ends, not at once. mpv suspends the server's saver (and resets it every 10 s, too
+// seldom for this timeout to matter); ffplay's SDL2 suspends it and calls Inhibit.
+TEST_F(XSwitchesTest, MpvPlayingAVideoHoldsUntilItEnds) {
+  std::string video = Video(7);
+  StartArmedWatcher();
+  std::string log = folder_ + "/mpv.log";
+  auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=x11", "--ao=null", "--log-file=" + log, "-v", video},
+                                    Environment(), folder_ + "/mpv.txt");
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), {}).find("Disabling screensaver") != std::string::npos;
+  }, kSignLimit));
+  ExpectHeldThenCountedAgain([&] { ASSERT_TRUE(player->WaitExit(15s)); });
+}
+
+TEST_F(XSwitchesTest, FfplayPlayingAVideoHoldsUntilItEnds) {
+  std::string video = Video(7);
+  StartArmedWatcher();
+  std::vector<std::string> environment = Environment();
+  environment.push_back("SDL_VIDEODRIVER=x11");
+  auto player = ChildProcess::Start({"ffplay", "-autoexit", "-an", "-loglevel", "error", "-window_title", "playing",
+                                     video}, environment, folder_ + "/ffplay.txt");
+  ASSERT_TRUE(player);
+  // SDL holds the saver off as its video starts, before it maps a window.
+  ASSERT_NE(client_->AwaitWindow("playing", kSignLimit), 0u);
+  ExpectHeldThenCountedAgain([&] { ASSERT_TRUE(player->WaitExit(15s)); });
 }
 
 // A start-up file turned the server's own blanking off before the watcher came: the
