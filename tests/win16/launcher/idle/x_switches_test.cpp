@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,7 +29,9 @@ using nightfog_test::SessionBusClient;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
 
-constexpr int kTimeoutSeconds = 2;
+// Long enough that a hold's end seen late (a script's own work after it, a player's exit
+// after it lets go) still leaves a span of no saver to see.
+constexpr int kTimeoutSeconds = 3;
 constexpr auto kTimeout = std::chrono::seconds(kTimeoutSeconds);
 // Less than the timeout after the hold ends: no saver yet.
 constexpr auto kBeforeTheTimeout = 1200ms;
@@ -67,8 +71,11 @@ class XSwitchesTest : public nightfog_test::IdleSession {
   void ExpectHeldThenCountedAgain(const std::function<void()>& release) {
     Touch();
     EXPECT_TRUE(NoSaverFor(kTimeout + 1500ms)) << Output();
+    auto released = std::chrono::steady_clock::now();
     release();
-    EXPECT_TRUE(NoSaverFor(kBeforeTheTimeout)) << Output();
+    auto left = kBeforeTheTimeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - released);
+    EXPECT_TRUE(NoSaverFor(std::max(left, 0ms))) << Output();
     EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
   }
 
@@ -116,7 +123,7 @@ TEST_F(XSwitchesTest, XdgScreensaverSuspendHoldsUntilResume) {
 // ends, not at once. mpv suspends the server's saver (and resets it every 10 s, too
 // seldom for this timeout to matter); ffplay's SDL2 suspends it and calls Inhibit.
 TEST_F(XSwitchesTest, MpvPlayingAVideoHoldsUntilItEnds) {
-  std::string video = Video(7);
+  std::string video = Video(8);
   StartArmedWatcher();
   std::string log = folder_ + "/mpv.log";
   auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=x11", "--ao=null", "--log-file=" + log, "-v", video},
@@ -130,7 +137,7 @@ TEST_F(XSwitchesTest, MpvPlayingAVideoHoldsUntilItEnds) {
 }
 
 TEST_F(XSwitchesTest, FfplayPlayingAVideoHoldsUntilItEnds) {
-  std::string video = Video(7);
+  std::string video = Video(8);
   StartArmedWatcher();
   std::vector<std::string> environment = Environment();
   environment.push_back("SDL_VIDEODRIVER=x11");
