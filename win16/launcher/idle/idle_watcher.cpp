@@ -201,7 +201,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
   }
   std::string note;
   std::unique_ptr<ScreenSaverService> service = ScreenSaverService::Open(&note);
-  if (!service) Complain(note);
+  if (!note.empty()) Complain(note);
   IdleWatcher watcher(std::move(source), std::move(service), request);
   return watcher.Run(profile);
 }
