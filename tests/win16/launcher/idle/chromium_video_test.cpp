@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "idle_session.h"
+#include "tests/support/idle_session.h"
 
 namespace {
 

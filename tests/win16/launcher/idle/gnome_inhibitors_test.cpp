@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "idle_session.h"
+#include "tests/support/idle_session.h"
 
 namespace {
 

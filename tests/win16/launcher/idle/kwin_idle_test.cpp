@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "idle_session.h"
+#include "tests/support/idle_session.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "idle_session.h"
+#include "tests/support/idle_session.h"
 // After the test's headers: Xlib's macros (None, Bool) would rename theirs.
 #include <X11/Xlib.h>
 
