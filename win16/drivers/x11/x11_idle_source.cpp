@@ -89,10 +89,11 @@ class ServerSaver {
   // watcher runs). Once set, a 0 that another program set (`xset s off`, as
   // `xdg-screensaver suspend` does) is theirs to take back, as is a suspend.
   void SetTimeout(uint32_t timeoutMs) {
-    if (!armed_) return;
-    uint16_t seconds = static_cast<uint16_t>(std::min<uint32_t>((timeoutMs + kMsPerSecond - 1) / kMsPerSecond, INT16_MAX));
+    // A timeout of 0 starts no saver: the server's settings stay as they are.
+    if (!armed_ || timeoutMs == 0) return;
+    auto seconds = static_cast<int>(std::min<uint32_t>((timeoutMs + kMsPerSecond - 1) / kMsPerSecond, INT16_MAX));
     int now = Timeout();
-    if ((set_ >= 0 && now == 0) || (set_ == seconds && now == seconds)) return;
+    if ((set_ > 0 && now == 0) || (set_ == seconds && now == seconds)) return;
     set_ = seconds;
     // No cycle: the saver's window stays until input.
     xcb_set_screen_saver(connection_, static_cast<int16_t>(seconds), 0, found_.prefer_blanking,
@@ -120,7 +121,7 @@ class ServerSaver {
   xcb_connection_t* connection_;
   xcb_screen_t* screen_;
   xcb_get_screen_saver_reply_t found_{};
-  int set_ = -1;  // the timeout the watcher set; -1 before the first
+  int set_ = -1;  // the timeout the watcher set (never 0); -1 before the first
   uint8_t eventBase_ = 0;
   bool armed_ = false;
   bool on_ = false;

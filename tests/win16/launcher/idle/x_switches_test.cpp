@@ -149,6 +149,19 @@ TEST_F(XSwitchesTest, FfplayPlayingAVideoHoldsUntilItEnds) {
   ExpectHeldThenCountedAgain([&] { ASSERT_TRUE(player->WaitExit(15s)); });
 }
 
+// A timeout of 0 in WIN.INI starts nothing and leaves the server's settings alone; a
+// timeout written later counts (the watcher's own 0 is no hold of another program's).
+TEST_F(XSwitchesTest, ZeroTimeoutLeavesTheServerAloneAndALaterTimeoutCounts) {
+  WriteSettings(1, 0);
+  StartWatcher();
+  ASSERT_TRUE(WaitUntil([&] { return SessionBusClient(busAddress_).GetActive().has_value(); }, 5s)) << Output();
+  int found = ServerTimeout();
+  EXPECT_GT(found, 0);
+  WriteSettings(1, kTimeoutSeconds);
+  EXPECT_TRUE(WaitUntil([&] { return ServerTimeout() == kTimeoutSeconds; }, 3s)) << ServerTimeout();
+  EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kTimeout + kSaverLimit)) << Output();
+}
+
 // A start-up file turned the server's own blanking off before the watcher came: the
 // watcher's timeout counts all the same, the server blanks nothing over the saver (it
 // draws), and the file's setting is back once the watcher ends.
