@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/support/idle_session.h"
@@ -15,6 +14,7 @@
 namespace {
 
 using nightfog_test::ChildProcess;
+using nightfog_test::ReadFile;
 using nightfog_test::SessionBusClient;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
@@ -27,11 +27,6 @@ constexpr auto kSaverLimit = 8s;
 constexpr auto kStartLimit = 40s;
 
 using ChromiumVideoTest = nightfog_test::IdleSession;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_F(ChromiumVideoTest, PlayingVideoHoldsTheSaverOffAndItsEndStartsTheCountAgain) {
   std::string web = folder_ + "/web";
@@ -51,7 +46,7 @@ TEST_F(ChromiumVideoTest, PlayingVideoHoldsTheSaverOffAndItsEndStartsTheCountAga
   ASSERT_TRUE(server);
   std::string port;
   ASSERT_TRUE(WaitUntil([&] {
-    std::string text = ReadAll(served);
+    std::string text = ReadFile(served);
     size_t at = text.find(" port ");
     if (at == std::string::npos) return false;
     port = text.substr(at + 6, text.find(' ', at + 6) - (at + 6));
@@ -77,11 +72,11 @@ TEST_F(ChromiumVideoTest, PlayingVideoHoldsTheSaverOffAndItsEndStartsTheCountAga
   environment.push_back("HOME=" + folder_);
   auto browser = ChildProcess::Start(argv, environment, folder_ + "/chromium.txt");
   ASSERT_TRUE(browser);
-  ASSERT_TRUE(WaitUntil([&] { return ReadAll(calls).find("member=Inhibit") != std::string::npos; }, kStartLimit))
-      << ReadAll(folder_ + "/chromium.txt");
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(calls).find("member=Inhibit") != std::string::npos; }, kStartLimit))
+      << ReadFile(folder_ + "/chromium.txt");
   Touch();
   EXPECT_TRUE(NoSaverFor(std::chrono::seconds(kTimeoutSeconds) + 1500ms)) << Output();
-  ASSERT_TRUE(WaitUntil([&] { return ReadAll(calls).find("member=UnInhibit") != std::string::npos; },
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(calls).find("member=UnInhibit") != std::string::npos; },
                         std::chrono::seconds(kVideoSeconds + 5)));
   EXPECT_TRUE(NoSaverFor(kBeforeTheTimeout)) << Output();
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();

@@ -5,7 +5,6 @@
 // program would.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,7 @@
 namespace {
 
 using nightfog_test::ChildProcess;
+using nightfog_test::ReadFile;
 using nightfog_test::SessionBusClient;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
@@ -56,8 +56,7 @@ class GnomeInhibitorsTest : public nightfog_test::IdleSession {
     std::string file = folder_ + "/reply.txt";
     auto sender = ChildProcess::Start(argv, Environment(), file);
     if (!sender || !sender->WaitExit(5s) || sender->ExitStatus() != 0) return std::nullopt;
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ReadFile(file);
   }
 
   // The cookie, as the session manager answers it; 0 when it did not.

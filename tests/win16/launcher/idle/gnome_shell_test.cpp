@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 namespace {
 
 using nightfog_test::ChildProcess;
+using nightfog_test::ReadFile;
 using nightfog_test::ChildrenOf;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
@@ -33,11 +33,6 @@ constexpr int kTimeoutSeconds = 3;
 constexpr int kVideoSeconds = 9;
 constexpr auto kStartLimit = 40s;
 constexpr auto kSaverLimit = 8s;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class GnomeShellTest : public ::testing::Test {
  protected:
@@ -88,7 +83,7 @@ class GnomeShellTest : public ::testing::Test {
         As({"gnome-shell", "--wayland", "--headless", "--virtual-monitor", "1280x720"}), Environment(),
         folder_ + "/shell.txt"));
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/run/wayland-0"); }, kStartLimit))
-        << ReadAll(folder_ + "/shell.txt");
+        << ReadFile(folder_ + "/shell.txt");
     processes_.push_back(ChildProcess::Start(
         As({"/usr/libexec/gnome-session-binary", "--builtin", "--session=nightfog-test"}), Environment(),
         folder_ + "/session.txt"));
@@ -97,7 +92,7 @@ class GnomeShellTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return HasOwner("org.freedesktop.ScreenSaver") && HasOwner("org.gnome.SessionManager") &&
                                        HasOwner("org.gnome.Mutter.IdleMonitor"); },
                           kStartLimit))
-        << ReadAll(folder_ + "/session.txt") << ReadAll(folder_ + "/proxy.txt");
+        << ReadFile(folder_ + "/session.txt") << ReadFile(folder_ + "/proxy.txt");
   }
 
   void TearDown() override {
@@ -119,7 +114,7 @@ class GnomeShellTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
       std::string name = entry.path().filename().string();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::string environment = ReadAll(entry.path() / "environ");
+      std::string environment = ReadFile(entry.path() / "environ");
       for (size_t at = 0; at < environment.size();) {
         size_t end = environment.find('\0', at);
         if (environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, marker) == 0) {
@@ -156,7 +151,7 @@ class GnomeShellTest : public ::testing::Test {
     std::string file = folder_ + "/run/reply.txt";
     auto sender = ChildProcess::Start(As(argv), Environment(), file);
     if (!sender || !sender->WaitExit(5s) || sender->ExitStatus() != 0) return std::nullopt;
-    return ReadAll(file);
+    return ReadFile(file);
   }
 
   bool HasOwner(const std::string& name) {
@@ -171,7 +166,7 @@ class GnomeShellTest : public ::testing::Test {
   }
 
   bool SaverRuns() { return !ChildrenOf(watcher_->Pid()).empty(); }
-  std::string Output() { return ReadAll(folder_ + "/output.txt"); }
+  std::string Output() { return ReadFile(folder_ + "/output.txt"); }
 
   std::string folder_;
   std::vector<std::string> as_;
@@ -185,7 +180,7 @@ TEST_F(GnomeShellTest, FfplayOnWaylandHoldsTheSaverOffThroughTheProxyUntilItEnds
   auto player = ChildProcess::Start(As({"ffplay", "-autoexit", "-an", "-loglevel", "error", folder_ + "/video.mkv"}),
                                     environment, folder_ + "/ffplay.txt");
   ASSERT_TRUE(player);
-  ASSERT_TRUE(WaitUntil([&] { return IdleInhibited(); }, 15s)) << ReadAll(folder_ + "/ffplay.txt");
+  ASSERT_TRUE(WaitUntil([&] { return IdleInhibited(); }, 15s)) << ReadFile(folder_ + "/ffplay.txt");
   // The desktop has had no input since it started: without the hold, the saver would
   // come at once.
   watcher_ = ChildProcess::Start(As({NIGHTFOG_BINARY, "--idle"}), Environment(), folder_ + "/output.txt");

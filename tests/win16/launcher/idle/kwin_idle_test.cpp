@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 namespace {
 
 using nightfog_test::ChildProcess;
+using nightfog_test::ReadFile;
 using nightfog_test::ChildrenOf;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
@@ -25,11 +25,6 @@ using namespace std::chrono_literals;
 constexpr int kTimeoutSeconds = 3;
 constexpr int kVideoSeconds = 9;
 constexpr auto kSaverLimit = 8s;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class KWinIdleTest : public ::testing::Test {
  protected:
@@ -53,7 +48,7 @@ class KWinIdleTest : public ::testing::Test {
                                 folder_ + "/kwin.txt");
     ASSERT_TRUE(kwin_);
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/run/wayland-0"); }, 30s))
-        << ReadAll(folder_ + "/kwin.txt");
+        << ReadFile(folder_ + "/kwin.txt");
   }
 
   void TearDown() override {
@@ -75,7 +70,7 @@ class KWinIdleTest : public ::testing::Test {
     ASSERT_TRUE(watcher_);
   }
   bool SaverRuns() { return !ChildrenOf(watcher_->Pid()).empty(); }
-  std::string Output() { return ReadAll(folder_ + "/output.txt"); }
+  std::string Output() { return ReadFile(folder_ + "/output.txt"); }
 
   std::string folder_;
   std::unique_ptr<ChildProcess> kwin_;
@@ -99,8 +94,8 @@ TEST_F(KWinIdleTest, MpvPlayingAVideoHoldsTheSaverOffUntilItEnds) {
   auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=wlshm", "--ao=null", "--log-file=" + log, "-v", video},
                                     Environment(), folder_ + "/mpv.txt");
   ASSERT_TRUE(player);
-  ASSERT_TRUE(WaitUntil([&] { return ReadAll(log).find("Enabling idle inhibitor") != std::string::npos; }, 15s))
-      << ReadAll(folder_ + "/mpv.txt");
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(log).find("Enabling idle inhibitor") != std::string::npos; }, 15s))
+      << ReadFile(folder_ + "/mpv.txt");
   StartWatcher();
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, std::chrono::seconds(kTimeoutSeconds) + 1500ms)) << Output();
   ASSERT_TRUE(player->WaitExit(std::chrono::seconds(kVideoSeconds + 10)));

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -24,6 +23,7 @@
 namespace {
 
 using nightfog_test::ChildProcess;
+using nightfog_test::ReadFile;
 using nightfog_test::RunCommand;
 using nightfog_test::SessionBusClient;
 using nightfog_test::WaitUntil;
@@ -129,10 +129,7 @@ TEST_F(XSwitchesTest, MpvPlayingAVideoHoldsUntilItEnds) {
   auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=x11", "--ao=null", "--log-file=" + log, "-v", video},
                                     Environment(), folder_ + "/mpv.txt");
   ASSERT_TRUE(player);
-  ASSERT_TRUE(WaitUntil([&] {
-    std::ifstream in(log);
-    return std::string(std::istreambuf_iterator<char>(in), {}).find("Disabling screensaver") != std::string::npos;
-  }, kSignLimit));
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(log).find("Disabling screensaver") != std::string::npos; }, kSignLimit));
   ExpectHeldThenCountedAgain([&] { ASSERT_TRUE(player->WaitExit(15s)); });
 }
 
