@@ -64,6 +64,9 @@ class GnomeShellTest : public ::testing::Test {
       as_ = {"setpriv", "--reuid=" + std::to_string(user->pw_uid), "--regid=" + std::to_string(user->pw_gid),
              "--clear-groups", "--"};
     }
+    auto reach = ChildProcess::Start(As({"test", "-x", NIGHTFOG_BINARY}), Environment());
+    ASSERT_TRUE(reach && reach->WaitExit(5s) && reach->ExitStatus() == 0)
+        << kUnprivilegedUser << " cannot run " << NIGHTFOG_BINARY << ": the build must be reachable by that user";
     std::string video = folder_ + "/video.mkv";
     auto encoder = ChildProcess::Start(As({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
                                            "testsrc=size=160x120:rate=10:duration=" + std::to_string(kVideoSeconds),
