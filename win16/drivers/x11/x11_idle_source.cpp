@@ -145,6 +145,12 @@ class X11IdleSource final : public IdleSource {
 
   int EventDescriptor() const override { return xcb_get_file_descriptor(connection_); }
 
+  std::string Note() const override {
+    if (serverSaver_.Armed()) return {};
+    return "the X server's screen saver is another program's (or the server has no MIT-SCREEN-SAVER): "
+           "programs that hold it off (XScreenSaverSuspend, xset s off) do not hold this one off";
+  }
+
   bool Watch(uint32_t timeoutMs, std::string*) override {
     timeoutMs_ = timeoutMs;
     waitingForIdle_ = true;

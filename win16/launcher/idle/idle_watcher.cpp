@@ -194,6 +194,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
     Complain(error);
     return kUsageStatus;
   }
+  if (!source->Note().empty()) Complain(source->Note());
   ProfileWatch profile;
   if (!profile.Open(&error)) {
     Complain(error);

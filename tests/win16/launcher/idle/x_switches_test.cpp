@@ -19,6 +19,7 @@
 #include "tests/support/idle_session.h"
 // After the test's headers: Xlib's macros (None, Bool) would rename theirs.
 #include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace {
 
@@ -157,6 +158,23 @@ TEST_F(XSwitchesTest, ZeroTimeoutLeavesTheServerAloneAndALaterTimeoutCounts) {
   WriteSettings(1, kTimeoutSeconds);
   EXPECT_TRUE(WaitUntil([&] { return ServerTimeout() == kTimeoutSeconds; }, 3s)) << ServerTimeout();
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kTimeout + kSaverLimit)) << Output();
+}
+
+// Another client has the server saver's window (only one may): the watcher says what it
+// cannot honour then, and counts by the idle time alone.
+TEST_F(XSwitchesTest, ServerSaverTakenByAnotherClientIsToldAndTheSaverStillComes) {
+  Display* other = XOpenDisplay(server_->Name().c_str());
+  ASSERT_NE(other, nullptr);
+  int screen = DefaultScreen(other);
+  XScreenSaverSetAttributes(other, RootWindow(other, screen), 0, 0, 10, 10, 0, CopyFromParent, InputOnly,
+                            CopyFromParent, 0, nullptr);
+  XSync(other, False);
+  WriteSettings(1, kTimeoutSeconds);
+  StartWatcher();
+  Touch();
+  EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kTimeout + kSaverLimit)) << Output();
+  EXPECT_NE(Output().find("the X server's screen saver is another program's"), std::string::npos) << Output();
+  XCloseDisplay(other);
 }
 
 // A start-up file turned the server's own blanking off before the watcher came: the
