@@ -1,8 +1,10 @@
 #include "win16/drivers/x11/x11_idle_source.h"
 
+#include <sys/uio.h>
 #include <xcb/screensaver.h>
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +30,27 @@ int64_t NumberOf(xcb_sync_int64_t value) {
   return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(value.hi)) << 32) | value.lo);
 }
 
+// MIT-SCREEN-SAVER's requests, sent through xcb itself with the extension's header for
+// their layout: the few the watcher makes are not worth mapping one more library.
+xcb_extension_t screenSaverExtension = {"MIT-SCREEN-SAVER", 0};
+
+// Sends a request (its header filled by xcb); returns its sequence number.
+template <typename Request>
+unsigned int SendScreenSaver(xcb_connection_t* connection, uint8_t opcode, bool answered, Request request,
+                             int flags = 0) {
+  const xcb_protocol_request_t info = {2, &screenSaverExtension, opcode, static_cast<uint8_t>(answered ? 0 : 1)};
+  iovec parts[4];
+  parts[2] = {&request, sizeof request};
+  parts[3] = {nullptr, -sizeof request & 3};
+  return xcb_send_request(connection, flags, parts + 2, &info);
+}
+
+// The reply to a request with one (malloc'd, to free), or null.
+template <typename Reply>
+Reply* ScreenSaverReply(xcb_connection_t* connection, unsigned int sequence) {
+  return static_cast<Reply*>(xcb_wait_for_reply(connection, sequence, nullptr));
+}
+
 // The X server's own screen saver, armed with the watcher's timeout: the switches that
 // programs use to hold a saver off work on it (MIT-SCREEN-SAVER's suspend, a timeout of 0
 // as `xset s off` sets), so the desktop is idle for the watcher only once the server's
@@ -40,26 +63,38 @@ class ServerSaver {
 
   // False when the server's saver cannot be used; it then holds nothing off.
   bool Arm() {
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_screensaver_id);
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &screenSaverExtension);
     if (extension == nullptr || !extension->present) return false;
-    std::free(xcb_screensaver_query_version_reply(connection_, xcb_screensaver_query_version(connection_, 1, 1),
-                                                  nullptr));
+    xcb_screensaver_query_version_request_t version{};
+    version.client_major_version = 1;
+    version.client_minor_version = 1;
+    std::free(ScreenSaverReply<xcb_screensaver_query_version_reply_t>(
+        connection_, SendScreenSaver(connection_, XCB_SCREENSAVER_QUERY_VERSION, true, version)));
     xcb_get_screen_saver_reply_t* found =
         xcb_get_screen_saver_reply(connection_, xcb_get_screen_saver(connection_), nullptr);
     if (found == nullptr) return false;
     found_ = *found;
     std::free(found);
-    xcb_void_cookie_t window = xcb_screensaver_set_attributes_checked(
-        connection_, screen_->root, 0, 0, screen_->width_in_pixels, screen_->height_in_pixels, 0,
-        XCB_WINDOW_CLASS_INPUT_ONLY, 0, XCB_COPY_FROM_PARENT, 0, nullptr);
-    if (xcb_generic_error_t* refused = xcb_request_check(connection_, window)) {
+    xcb_screensaver_set_attributes_request_t window{};
+    window.drawable = screen_->root;
+    window.width = screen_->width_in_pixels;
+    window.height = screen_->height_in_pixels;
+    window._class = XCB_WINDOW_CLASS_INPUT_ONLY;
+    window.visual = XCB_COPY_FROM_PARENT;
+    xcb_void_cookie_t set = {
+        SendScreenSaver(connection_, XCB_SCREENSAVER_SET_ATTRIBUTES, false, window, XCB_REQUEST_CHECKED)};
+    if (xcb_generic_error_t* refused = xcb_request_check(connection_, set)) {
       std::free(refused);
       return false;
     }
-    xcb_screensaver_select_input(connection_, screen_->root,
-                                 XCB_SCREENSAVER_EVENT_NOTIFY_MASK | XCB_SCREENSAVER_EVENT_CYCLE_MASK);
-    xcb_screensaver_query_info_reply_t* info =
-        xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info(connection_, screen_->root), nullptr);
+    xcb_screensaver_select_input_request_t select{};
+    select.drawable = screen_->root;
+    select.event_mask = XCB_SCREENSAVER_EVENT_NOTIFY_MASK | XCB_SCREENSAVER_EVENT_CYCLE_MASK;
+    SendScreenSaver(connection_, XCB_SCREENSAVER_SELECT_INPUT, false, select);
+    xcb_screensaver_query_info_request_t query{};
+    query.drawable = screen_->root;
+    auto* info = ScreenSaverReply<xcb_screensaver_query_info_reply_t>(
+        connection_, SendScreenSaver(connection_, XCB_SCREENSAVER_QUERY_INFO, true, query));
     on_ = info != nullptr && info->state == XCB_SCREENSAVER_STATE_ON;
     std::free(info);
     eventBase_ = extension->first_event;
@@ -75,7 +110,9 @@ class ServerSaver {
       xcb_set_screen_saver(connection_, static_cast<int16_t>(found_.timeout), static_cast<int16_t>(found_.interval),
                            found_.prefer_blanking, found_.allow_exposures);
     }
-    xcb_screensaver_unset_attributes(connection_, screen_->root);
+    xcb_screensaver_unset_attributes_request_t unset{};
+    unset.drawable = screen_->root;
+    SendScreenSaver(connection_, XCB_SCREENSAVER_UNSET_ATTRIBUTES, false, unset);
     // Answered once the server has done the above: a server may drop what a client
     // that has left sent last.
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
