@@ -147,6 +147,10 @@ class Page:
     async def move_mouse(self, x, y):
         await self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
 
+    async def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            await self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
 
 async def connect(browser):
     return await websockets.connect(browser.page_socket(), max_size=64 * 1024 * 1024)

@@ -1,0 +1,277 @@
+// The page as a desktop: it opens the Desktop dialog (nightfog-desktop), or the command
+// line of ?args=, runs what the Desktop starts (Test, Setup) over it, starts the saver
+// after the Delay without input as Windows does, and comes back to the Desktop when a
+// run ends. Each program is an instance of the module (nightfog.js) on a canvas of its
+// own; the profile files they share are kept in the page's store (localStorage).
+(function() {
+  'use strict';
+  var DESKTOP = 'nightfog-desktop';
+  var SAVER = 'nightfog';
+  var FONT_FILES = ['unifont_jp.hex', 'unifont.hex'];
+  var STORE = 'nightfog:';
+  var body = document.body;
+  var status = document.getElementById('status');
+  var output = document.getElementById('output');
+  var running = [];        // the programs on the page, the front one last
+  var ends = 0;
+
+  function say(text, action) {
+    status.textContent = text;
+    if (action) {
+      var button = document.createElement('button');
+      button.textContent = action.label;
+      button.addEventListener('click', action.run);
+      status.appendChild(button);
+    }
+  }
+  function fail(text) {
+    body.dataset.failure = text;
+    say(text);
+  }
+
+  // Served from a file the browser will not let the page fetch its own parts.
+  if (location.protocol === 'file:') {
+    fail('This page cannot run from a file: serve its folder, for instance with scripts/web, ' +
+         'and open the address it prints.');
+    return;
+  }
+  if (typeof NightfogProgram !== 'function') {
+    fail('nightfog.js could not be loaded: the page is incomplete (build it with scripts/build web).');
+    return;
+  }
+
+  // localStorage, or a store in memory where the browser keeps no site data.
+  var store = (function() {
+    try {
+      var local = window.localStorage;
+      local.getItem(STORE);
+      return {
+        kept: true,
+        keys: function() { return Object.keys(local); },
+        get: function(key) { return local.getItem(key); },
+        set: function(key, value) { local.setItem(key, value); },
+      };
+    } catch (e) {
+      var memory = {};
+      return {
+        kept: false,
+        keys: function() { return Object.keys(memory); },
+        get: function(key) { return memory[key]; },
+        set: function(key, value) { memory[key] = String(value); },
+      };
+    }
+  })();
+  body.dataset.storage = store.kept ? 'kept' : 'memory';
+
+  var reducedMotion = window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+  // The module and the fonts come over the network once, side by side; each program
+  // is a new instance of the compiled module.
+  function fetched(name) {
+    return fetch(name).then(function(response) {
+      if (!response.ok) throw new Error(name + ' is missing on the server (' + response.status + ' ' + response.statusText + ')');
+      return response.arrayBuffer();
+    }, function() {
+      throw new Error(name + ' could not be fetched: the server does not answer');
+    });
+  }
+  var compiled = fetched('nightfog.wasm').then(function(bytes) {
+    return WebAssembly.compile(bytes).catch(function(e) {
+      throw new Error('nightfog.wasm is damaged (' + bytes.byteLength + ' bytes; ' + e.message + '): build the page again');
+    });
+  });
+  var fonts = Promise.all(FONT_FILES.map(function(name) {
+    return fetched('fonts/' + name + '.gz').then(function(data) {
+      return new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    }).then(function(data) { return [name, new Uint8Array(data)]; });
+  })).then(function(pairs) {
+    var files = {};
+    pairs.forEach(function(p) { files[p[0]] = p[1]; });
+    return files;
+  });
+  fonts.catch(function(e) { say('The fonts could not be loaded: ' + e.message + '. Text will not show.'); });
+
+  // --- Idle: the saver after win.ini's ScreenSaveTimeOut without input on the page.
+  var lastInput = performance.now();
+  ['keydown', 'pointermove', 'pointerdown', 'wheel', 'touchstart'].forEach(function(type) {
+    window.addEventListener(type, function() { lastInput = performance.now(); }, {capture: true, passive: true});
+  });
+  function winIni() {
+    var key = store.keys().filter(function(k) { return /\/win\.ini$/i.test(k); })[0];
+    var text = key ? store.get(key) : '', section = '', found = {};
+    text.split(/\r?\n/).forEach(function(line) {
+      var s = /^\s*\[([^\]]*)\]/.exec(line);
+      if (s) { section = s[1].trim().toLowerCase(); return; }
+      var kv = /^\s*([^=;]+?)\s*=\s*(.*?)\s*$/.exec(line);
+      if (kv && section === 'windows') found[kv[1].toLowerCase()] = kv[2];
+    });
+    return found;
+  }
+  function idleDelayMs() {
+    var ini = winIni();
+    if (ini.screensaveactive !== undefined && parseInt(ini.screensaveactive, 10) === 0) return 0;
+    var seconds = parseInt(ini.screensavetimeout, 10);
+    return (isNaN(seconds) ? 120 : seconds) * 1000;
+  }
+  setInterval(function() {
+    var front = running[running.length - 1];
+    if (!front || front.program !== DESKTOP || reducedMotion || document.hidden) return;
+    var delay = idleDelayMs();
+    if (delay > 0 && performance.now() - lastInput >= delay) {
+      lastInput = performance.now();
+      start(SAVER, ['/s'], {over: true});
+    }
+  }, 500);
+
+  // --- The programs.
+  function wordsOf(commandLine) { return commandLine.split(' ').filter(function(w) { return w; }); }
+  function isSaverRun(words) { return words.some(function(w) { return /^[-/]?s$/i.test(w); }); }
+
+  function frontCanvas() {
+    running.forEach(function(r, i) {
+      var front = i === running.length - 1;
+      r.module['front'] = front;
+      if (front) r.canvas.id = 'screen'; else r.canvas.removeAttribute('id');
+      r.canvas.setAttribute('aria-hidden', front ? 'false' : 'true');
+    });
+  }
+
+  // Runs program with words; over: on a canvas of its own above the one in front.
+  function start(program, words, how) {
+    how = how || {};
+    var canvas = document.getElementById('screen');
+    if (how.over) {
+      canvas = document.createElement('canvas');
+      canvas.className = 'over';
+      canvas.tabIndex = 0;
+      canvas.setAttribute('role', 'application');
+      canvas.setAttribute('aria-label', 'nightfog: the screen saver');
+      body.appendChild(canvas);
+      say('');
+      // Full screen asks for the click that started it; refused, the page is the screen.
+      if (how.fullScreen && document.documentElement.requestFullscreen && !document.fullscreenElement) {
+        document.documentElement.requestFullscreen().catch(function() {});
+      }
+    }
+    var run = {program: program, words: words, canvas: canvas, printed: '', how: how};
+    var module = run.module = {
+      arguments: words,
+      thisProgram: program,
+      canvas: canvas,
+      store: store,
+      fonts: fonts,
+      front: true,
+      print: function(text) { run.printed += text + '\n'; },
+      printErr: function(text) { run.printed += text + '\n'; },
+      instantiateWasm: function(imports, receive) {
+        compiled.then(function(wasm) { return WebAssembly.instantiate(wasm, imports); })
+          .then(function(instance) { receive(instance); });
+        return {};
+      },
+      startProgram: function(commandLine) {
+        var w = wordsOf(commandLine);
+        if (!w.length || w[0].replace(/\.exe$/i, '').toLowerCase() !== SAVER) return false;
+        // The other program reads what this one wrote: the store has it already.
+        start(SAVER, w.slice(1), {over: true, fullScreen: isSaverRun(w.slice(1))});
+        return true;
+      },
+      onPresent: function() {
+        body.dataset.presents = String((parseInt(body.dataset.presents || '0', 10)) + 1);
+        if (!body.dataset.firstFrameMs) body.dataset.firstFrameMs = String(Math.round(performance.now()));
+        if (status.dataset.loading) { delete status.dataset.loading; say(run.note || ''); }
+      },
+      onExit: function(code) { setTimeout(function() { ended(run, code); }, 0); },
+      onAbort: function(what) { setTimeout(function() { ended(run, 'abort', what); }, 0); },
+    };
+    running.push(run);
+    frontCanvas();
+    body.dataset.running = program;
+    NightfogProgram(module);
+    return run;
+  }
+
+  // What a run's end means, in plain words.
+  function endText(run, code, what) {
+    if (code === 'abort') return 'The program stopped on an internal error' + (what ? ' (' + what + ')' : '') + '.';
+    var said = run.printed.trim().split('\n').pop() || '';
+    var meaning = {
+      2: 'it was not started: ' + (said || 'the command line was refused'),
+      3: 'it could not go on: ' + (said || 'a fatal error'),
+      4: 'an output could not be written: ' + (said || 'see above'),
+    }[code];
+    return meaning ? 'The run ended (status ' + code + '): ' + meaning.replace(/^[^:]*: /, '') + '.'
+                   : 'The run ended with status ' + code + '.';
+  }
+
+  function ended(run, code, what) {
+    var at = running.indexOf(run);
+    if (at < 0) return;
+    if (run.module['stopListening']) run.module['stopListening']();
+    running.splice(at, 1);
+    body.dataset.ends = String(++ends);
+    body.dataset.lastExit = String(code);
+    if (run.how.first) body.dataset.exitStatus = String(code);
+    var under = running[running.length - 1];
+    if (run.how.over) {
+      run.canvas.remove();
+      if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
+    }
+    if (under) {
+      frontCanvas();
+      under.module['takeStoredProfile']();
+      body.dataset.running = under.program;
+      say(code === 0 ? '' : endText(run, code, what));
+      return;
+    }
+    delete body.dataset.running;
+    // The Desktop closed (OK or Cancel): it opens again, the page's settings page.
+    if (run.program === DESKTOP && code !== 'abort') {
+      var saved = code === 0 ? 'Saved. ' : '';
+      var delay = idleDelayMs();
+      openDesktop(saved + (delay > 0 && !reducedMotion ? 'The saver starts after ' + describe(delay) + ' without input.' : ''));
+      return;
+    }
+    // A run of ?args=: a live run that went well comes back to the Desktop; otherwise
+    // what it printed stays, with the way back.
+    var live = run.words.indexOf('--headless') < 0;
+    if (code === 0 && live && !run.printed) {
+      openDesktop('');
+      return;
+    }
+    output.textContent = run.printed;
+    say(endText(run, code, what), {label: 'Open the Desktop', run: function() {
+      output.textContent = '';
+      openDesktop('');
+    }});
+  }
+
+  function describe(ms) {
+    var s = Math.round(ms / 1000);
+    return s % 60 === 0 ? (s / 60) + (s === 60 ? ' minute' : ' minutes') : s + ' seconds';
+  }
+
+  function openDesktop(note) {
+    var run = start(DESKTOP, []);
+    run.note = note;
+    say(note);
+  }
+
+  var firstNote = store.kept ? '' : 'This browser keeps no data for this page: settings last until the page is closed.';
+  compiled.then(function() {
+    var query = new URLSearchParams(location.search);
+    status.dataset.loading = 'yes';
+    if (query.has('args')) {
+      var words = wordsOf(query.get('args'));
+      if (reducedMotion && isSaverRun(words)) {
+        openDesktop('Your system asks for reduced motion: the saver does not start by itself. Test runs it.');
+        return;
+      }
+      var run = start(SAVER, words, {first: true});
+      run.note = firstNote;
+    } else {
+      openDesktop(firstNote);
+    }
+    say('Starting…' + (firstNote ? ' ' + firstNote : ''));
+  }, function(e) { fail(e.message); });
+  say('Loading nightfog…');
+})();
