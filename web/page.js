@@ -190,17 +190,19 @@
     return run;
   }
 
-  // What a run's end means, in plain words.
+  // What a run's end means, in plain words: the program's own complaint where it made one.
   function endText(run, code, what) {
     if (code === 'abort') return 'The program stopped on an internal error' + (what ? ' (' + what + ')' : '') + '.';
-    var said = run.printed.trim().split('\n').pop() || '';
+    var prefix = run.program + ': ';
+    var said = run.printed.split('\n').filter(function(l) { return l.indexOf(prefix) === 0; })[0];
+    said = said ? said.substring(prefix.length).replace(/\.$/, '') : '';
     var meaning = {
-      2: 'it was not started: ' + (said || 'the command line was refused'),
-      3: 'it could not go on: ' + (said || 'a fatal error'),
-      4: 'an output could not be written: ' + (said || 'see above'),
+      2: 'it was not started',
+      3: 'it could not go on',
+      4: 'an output could not be written',
     }[code];
-    return meaning ? 'The run ended (status ' + code + '): ' + meaning.replace(/^[^:]*: /, '') + '.'
-                   : 'The run ended with status ' + code + '.';
+    if (!meaning) return 'The run ended with status ' + code + '.';
+    return 'The run ended with status ' + code + ', ' + meaning + (said ? ': ' + said : '') + '.';
   }
 
   function ended(run, code, what) {

@@ -32,12 +32,31 @@ bool TakeHeadless(LaunchOptions& o, const std::string&, std::string*) {
   return true;
 }
 
+// A page's memory ends at 2 GiB (32-bit WebAssembly): a screen that needs more is
+// refused before the run rather than failing in it.
+#ifdef __EMSCRIPTEN__
+constexpr uint64_t kMemoryMiB = 2048;
+constexpr uint64_t kBytesPerPixel = 12;
+
+bool FitsInMemory(const Size& size, std::string* why) {
+  const uint64_t mib = uint64_t(size.first) * uint64_t(size.second) * kBytesPerPixel >> 20;
+  if (mib < kMemoryMiB) return true;
+  *why = std::to_string(size.first) + "x" + std::to_string(size.second) + " needs about " + std::to_string(mib) + " MiB (12 bytes a pixel), more than the " +
+         std::to_string(kMemoryMiB) + " MiB a web page can have";
+  return false;
+}
+#else
+bool FitsInMemory(const Size&, std::string*) { return true; }  // natively the run says
+
+#endif
+
 bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   std::optional<Size> size = ParseSize(text);
   if (!size) {
-    *why = "expects WIDTHxHEIGHT, such as 800x600";
+    *why = "expects WIDTHxHEIGHT, each from 1 to 32767, such as 800x600";
     return false;
   }
+  if (!FitsInMemory(*size, why)) return false;
   o.width = size->first;
   o.height = size->second;
   o.sizeGiven = true;
@@ -47,8 +66,11 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
 // In a web page the canvas is sized too: there --size holds without --headless.
 #ifdef __EMSCRIPTEN__
 constexpr bool kSizeOnlyHeadless = false;
+constexpr char kSizeHelp[] = "size of the screen (default: the page's window; up to 2 GiB at 12 bytes a pixel)";
 #else
 constexpr bool kSizeOnlyHeadless = true;
+constexpr char kSizeHelp[] =
+    "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes a pixel)";
 #endif
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
@@ -139,10 +161,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
       {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle},
-      {"size", "WxH",
-       "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
-       "a pixel)",
-       TakeSize, kSizeOnlyHeadless},
+      {"size", "WxH", kSizeHelp, TakeSize, kSizeOnlyHeadless},
       {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)",
@@ -171,7 +190,21 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored},
       {"sync", nullptr, "accepted and ignored", TakeIgnored},
   };
+#ifdef __EMSCRIPTEN__
+  // What a page has not: a desktop to draw in or to watch, a GIF recorder.
+  static const std::vector<LauncherOption> inAPage = [] {
+    const std::string_view absent[] = {"idle", "gif", "root", "window-id", "window", "geometry", "display",
+                                       "mono", "install", "noinstall", "visual", "pair", "sync"};
+    std::vector<LauncherOption> kept;
+    for (const LauncherOption& option : options) {
+      if (std::find(std::begin(absent), std::end(absent), option.name) == std::end(absent)) kept.push_back(option);
+    }
+    return kept;
+  }();
+  return inAPage;
+#else
   return options;
+#endif
 }
 
 bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
