@@ -80,16 +80,20 @@
       throw new Error('nightfog.wasm is damaged (' + bytes.byteLength + ' bytes; ' + e.message + '): build the page again');
     });
   });
-  var fonts = Promise.all(FONT_FILES.map(function(name) {
+  // The fonts after the module: a saver's first frame needs no text, only dialogs do.
+  var fonts = compiled.then(function() { return Promise.all(FONT_FILES.map(function(name) {
     return fetched('fonts/' + name + '.gz').then(function(data) {
       return new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
     }).then(function(data) { return [name, new Uint8Array(data)]; });
-  })).then(function(pairs) {
+  })); }).then(function(pairs) {
     var files = {};
     pairs.forEach(function(p) { files[p[0]] = p[1]; });
+    body.dataset.fontsMs = String(Math.round(performance.now()));
     return files;
   });
-  fonts.catch(function(e) { say('The fonts could not be loaded: ' + e.message + '. Text will not show.'); });
+  fonts.catch(function(e) {
+    if (!body.dataset.failure) say('The fonts could not be loaded: ' + e.message + '. Text will not show.');
+  });
 
   // --- Idle: the saver after win.ini's ScreenSaveTimeOut without input on the page.
   var lastInput = performance.now();
@@ -122,6 +126,78 @@
       start(SAVER, ['/s'], {over: true});
     }
   }, 500);
+
+  // --- What a screen reader gets: the front program's windows, as USER has them.
+  var tree = document.getElementById('screen-tree');
+  var mirrorTimer = null;
+  var BUTTON_ROLES = {0: 'button', 1: 'button', 2: 'checkbox', 3: 'checkbox', 4: 'radio', 7: 'group', 9: 'radio'};
+  function plain(text) { return text.replace(/&(&?)/g, '$1'); }
+  function mirrorSoon() {
+    if (mirrorTimer === null) mirrorTimer = setTimeout(mirror, 150);
+  }
+  function mirror() {
+    mirrorTimer = null;
+    var front = running[running.length - 1], windows = [];
+    if (front && front.module['_nightfog_page_window_tree'] && front.module['front']) {
+      try {
+        windows = JSON.parse(front.module['UTF8ToString'](front.module['_nightfog_page_window_tree']()));
+      } catch (e) { windows = []; }
+    }
+    var canvas = front ? front.canvas : null, box = canvas ? canvas.getBoundingClientRect() : null;
+    var scale = box && canvas.width ? box.width / canvas.width : 1;
+    var focused = null;
+    var place = function(el, w) {
+      el.style.left = (box.left + w.x * scale) + 'px';
+      el.style.top = (box.top + w.y * scale) + 'px';
+      el.style.width = (w.w * scale) + 'px';
+      el.style.height = (w.h * scale) + 'px';
+    };
+    var make = function(w, label) {
+      var cls = w.class.toUpperCase(), el;
+      var text = plain(w.text);
+      if (cls === 'BUTTON') {
+        var role = BUTTON_ROLES[w.style & 15] || 'button';
+        el = document.createElement('div');
+        el.setAttribute('role', role);
+        el.setAttribute('aria-label', text);
+        if (role === 'checkbox' || role === 'radio') el.setAttribute('aria-checked', w.checked ? 'true' : 'false');
+      } else if (cls === 'EDIT') {
+        el = document.createElement('div');
+        el.setAttribute('role', 'textbox');
+        if (label) el.setAttribute('aria-label', label);
+        el.textContent = text;
+      } else if (cls === 'STATIC') {
+        el = document.createElement('div');
+        el.textContent = text;
+      } else {
+        el = document.createElement('div');
+        el.setAttribute('role', w.text ? 'dialog' : 'group');
+        if (w.text) el.setAttribute('aria-label', text);
+      }
+      if (!w.enabled) el.setAttribute('aria-disabled', 'true');
+      if (el.getAttribute('role') && el.getAttribute('role') !== 'group' && el.getAttribute('role') !== 'dialog') {
+        el.tabIndex = -1;
+        // A screen reader's press is a click where the control is.
+        el.addEventListener('click', function() {
+          var r = el.getBoundingClientRect(), at = {clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, button: 0, bubbles: true};
+          canvas.dispatchEvent(new MouseEvent('mousedown', at));
+          canvas.dispatchEvent(new MouseEvent('mouseup', at));
+        });
+      }
+      if (w.focused) focused = el;
+      place(el, w);
+      var previous = '';
+      w.children.forEach(function(child) {
+        el.appendChild(make(child, previous));
+        previous = child.class.toUpperCase() === 'STATIC' ? plain(child.text).replace(/:$/, '') : '';
+      });
+      return el;
+    };
+    tree.textContent = '';
+    if (box) windows.forEach(function(w) { tree.appendChild(make(w, '')); });
+    var active = document.activeElement;
+    if (focused && (active === body || active === canvas || tree.contains(active) || !active)) focused.focus({preventScroll: true});
+  }
 
   // --- The programs.
   function wordsOf(commandLine) { return commandLine.split(' ').filter(function(w) { return w; }); }
@@ -179,6 +255,7 @@
         body.dataset.presents = String((parseInt(body.dataset.presents || '0', 10)) + 1);
         if (!body.dataset.firstFrameMs) body.dataset.firstFrameMs = String(Math.round(performance.now()));
         if (status.dataset.loading) { delete status.dataset.loading; say(run.note || ''); }
+        mirrorSoon();
       },
       onExit: function(code) { setTimeout(function() { ended(run, code); }, 0); },
       onAbort: function(what) { setTimeout(function() { ended(run, 'abort', what); }, 0); },
@@ -218,6 +295,7 @@
       run.canvas.remove();
       if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
     }
+    mirrorSoon();
     if (under) {
       frontCanvas();
       under.module['takeStoredProfile']();

@@ -93,6 +93,7 @@ class Page:
     def __init__(self, socket):
         self.socket = socket
         self.next_id = 0
+        self.events = []  # what the page said meanwhile (console, network), in order
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -100,6 +101,8 @@ class Page:
         await self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
         while True:
             message = json.loads(await self.socket.recv())
+            if "method" in message:
+                self.events.append(message)
             if message.get("id") == wanted:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")

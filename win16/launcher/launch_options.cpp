@@ -66,7 +66,7 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
 // In a web page the canvas is sized too: there --size holds without --headless.
 #ifdef __EMSCRIPTEN__
 constexpr bool kSizeOnlyHeadless = false;
-constexpr char kSizeHelp[] = "size of the screen (default: the page's window; up to 2 GiB at 12 bytes a pixel)";
+constexpr char kSizeHelp[] = "size of the screen (default: the page's window)";
 #else
 constexpr bool kSizeOnlyHeadless = true;
 constexpr char kSizeHelp[] =
@@ -247,13 +247,20 @@ std::string UsageText(const std::string& programName) {
          " --help lists the options)\n";
 }
 
+// An option that this build has, to show how options are spelt.
+#ifdef __EMSCRIPTEN__
+constexpr char kDashesExample[] = "-fps, --fps";
+#else
+constexpr char kDashesExample[] = "-root, --root";
+#endif
+
 std::string HelpText(const std::string& programName, const Win16LaunchDescription* program) {
   std::string text = "usage: " + programName + " [OPTION]... [COMMAND LINE]\n";
   if (program != nullptr) {
     text += std::string("The command line goes to the program: ") + program->commandLineHelp + ".\n";
   }
-  text +=
-      "An option takes one dash or two (-root, --root); its value follows as the next word\n"
+  text += std::string("An option takes one dash or two (") + kDashesExample +
+          "); its value follows as the next word\n"
       "or after \"=\" (--size=800x600). A switch NAME 0|1 alone is 1 and as --no-NAME is 0;\n"
       "its value follows after \"=\", or as the next word when that is a number. Words of a\n"
       "choice are taken in any case. After \"--\" every word goes to the command line.\n";

@@ -182,7 +182,11 @@ mergeInto(LibraryManager.library, {
         if (timer !== null) clearTimeout(timer);
         timer = null;
         // Hidden, the program sleeps on; showing the page wakes it.
-        if (typeof document !== 'undefined' && document.hidden && !p.queue.length) return;
+        if (typeof document !== 'undefined' && document.hidden && !p.queue.length) {
+          p.canvas.dataset.asleep = 'yes';
+          return;
+        }
+        if (p.canvas) delete p.canvas.dataset.asleep;
         p.wake = null;
         try {
           wakeUp();

@@ -1,0 +1,81 @@
+// What a screen reader is given of the screen: USER's windows as they stand (class,
+// text, style, state, place), for the page to mirror as an accessible tree. The page
+// asks while the program waits, never in the middle of its drawing.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "win16/user/user.h"
+#include "win16/user/window_internal.h"
+#include "win16/winnls/cp932_convert.h"
+
+namespace {
+
+constexpr DWORD kButtonType = 0x0F;
+
+std::string Quoted(const std::string& cp932) {
+  std::string out = "\"";
+  for (char c : win16::winnls::Cp932ToUtf8(cp932)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool HasCheck(const win16::user::Window& w) {
+  const DWORD type = w.style & kButtonType;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+         type == BS_AUTORADIOBUTTON;
+}
+
+// The window and its children as JSON; empty for a hidden window.
+std::string Describe(HWND handle, HWND focus) {
+  win16::user::Window* w = win16::user::LookUpWindow(handle);
+  if (w == nullptr || !w->HasVisibleStyle()) return "";
+  char className[64] = "";
+  GetClassName(handle, className, sizeof className);
+  RECT r;
+  GetWindowRect(handle, &r);
+  const bool secret = lstrcmpi(className, "EDIT") == 0 && (w->style & ES_PASSWORD) != 0;
+  char fields[200];
+  std::snprintf(fields, sizeof fields,
+                "{\"style\":%lu,\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d,\"enabled\":%d,\"focused\":%d,",
+                static_cast<unsigned long>(w->style), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                win16::user::AcceptsInput(*w) ? 1 : 0, handle == focus ? 1 : 0);
+  std::string out = fields;
+  out += "\"class\":" + Quoted(className) + ",\"text\":" + Quoted(secret ? std::string() : w->text);
+  if (HasCheck(*w)) out += ",\"checked\":" + std::to_string(SendMessage(handle, BM_GETCHECK, 0, 0));
+  std::string children;
+  for (HWND child : w->children) {
+    std::string described = Describe(child, focus);
+    if (described.empty()) continue;
+    if (!children.empty()) children += ',';
+    children += described;
+  }
+  return out + ",\"children\":[" + children + "]}";
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nightfog_page_window_tree() {
+  static std::string tree;
+  const HWND focus = GetFocus();
+  std::string windows;
+  for (HWND top : win16::user::TopLevelZOrder()) {
+    std::string described = Describe(top, focus);
+    if (described.empty()) continue;
+    if (!windows.empty()) windows += ',';
+    windows += described;
+  }
+  tree = "[" + windows + "]";
+  return tree.c_str();
+}
