@@ -132,17 +132,20 @@
   var mirrorTimer = null;
   var BUTTON_ROLES = {0: 'button', 1: 'button', 2: 'checkbox', 3: 'checkbox', 4: 'radio', 7: 'group', 9: 'radio'};
   function plain(text) { return text.replace(/&(&?)/g, '$1'); }
+  // The front program gives its windows as it next waits (never asked while it sleeps).
   function mirrorSoon() {
-    if (mirrorTimer === null) mirrorTimer = setTimeout(mirror, 150);
+    if (mirrorTimer !== null) return;
+    mirrorTimer = setTimeout(function() {
+      mirrorTimer = null;
+      var front = running[running.length - 1];
+      if (!front) return mirror(null, '[]');
+      front.module['treeWanted'] = true;
+      if (front.module['wakeProgram']) front.module['wakeProgram']();
+    }, 150);
   }
-  function mirror() {
-    mirrorTimer = null;
-    var front = running[running.length - 1], windows = [];
-    if (front && front.module['_nightfog_page_window_tree'] && front.module['front']) {
-      try {
-        windows = JSON.parse(front.module['UTF8ToString'](front.module['_nightfog_page_window_tree']()));
-      } catch (e) { windows = []; }
-    }
+  function mirror(front, json) {
+    var windows = [];
+    try { windows = JSON.parse(json); } catch (e) { windows = []; }
     var canvas = front ? front.canvas : null, box = canvas ? canvas.getBoundingClientRect() : null;
     var scale = box && canvas.width ? box.width / canvas.width : 1;
     var focused = null;
@@ -257,6 +260,10 @@
         if (status.dataset.loading) { delete status.dataset.loading; say(run.note || ''); }
         mirrorSoon();
       },
+      onWindowTree: function(json) {
+        run.tree = json;
+        if (module['front']) mirror(run, json);
+      },
       onExit: function(code) { setTimeout(function() { ended(run, code); }, 0); },
       onAbort: function(what) { setTimeout(function() { ended(run, 'abort', what); }, 0); },
     };
@@ -295,8 +302,8 @@
       run.canvas.remove();
       if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
     }
-    mirrorSoon();
     if (under) {
+      mirror(under, under.tree || '[]');
       frontCanvas();
       under.module['takeStoredProfile']();
       body.dataset.running = under.program;
@@ -304,6 +311,7 @@
       return;
     }
     delete body.dataset.running;
+    mirror(null, '[]');
     // The Desktop closed (OK or Cancel): it opens again, the page's settings page.
     if (run.program === DESKTOP && code !== 'abort') {
       var saved = code === 0 ? 'Saved. ' : '';

@@ -1,8 +1,7 @@
 // What a screen reader is given of the screen: USER's windows as they stand (class,
 // text, style, state, place), for the page to mirror as an accessible tree. The page
-// asks while the program waits, never in the middle of its drawing.
-#include <emscripten/emscripten.h>
-
+// asks for them (a frame was presented); the program gives them as it is about to wait,
+// never in the middle of its drawing, nor while it sleeps.
 #include <cstdio>
 #include <string>
 
@@ -53,7 +52,8 @@ std::string Describe(HWND handle, HWND focus) {
                 win16::user::AcceptsInput(*w) ? 1 : 0, handle == focus ? 1 : 0);
   std::string out = fields;
   out += "\"class\":" + Quoted(className) + ",\"text\":" + Quoted(secret ? std::string() : w->text);
-  if (HasCheck(*w)) out += ",\"checked\":" + std::to_string(SendMessage(handle, BM_GETCHECK, 0, 0));
+  // Only a button's: the same message number is another control's (STM_SETICON).
+  if (lstrcmpi(className, "BUTTON") == 0 && HasCheck(*w)) out += ",\"checked\":" + std::to_string(SendMessage(handle, BM_GETCHECK, 0, 0));
   std::string children;
   for (HWND child : w->children) {
     std::string described = Describe(child, focus);
@@ -66,8 +66,13 @@ std::string Describe(HWND handle, HWND focus) {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* nightfog_page_window_tree() {
-  static std::string tree;
+extern "C" {
+int nightfog_page_tree_wanted();
+void nightfog_page_take_tree(const char* json);
+}
+
+void GiveWindowTree() {
+  if (!nightfog_page_tree_wanted()) return;
   const HWND focus = GetFocus();
   std::string windows;
   for (HWND top : win16::user::TopLevelZOrder()) {
@@ -76,6 +81,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nightfog_page_window_tree() {
     if (!windows.empty()) windows += ',';
     windows += described;
   }
-  tree = "[" + windows + "]";
-  return tree.c_str();
+  nightfog_page_take_tree(("[" + windows + "]").c_str());
 }

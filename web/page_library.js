@@ -6,6 +6,13 @@ mergeInto(LibraryManager.library, {
     return start && start(UTF8ToString(commandLine)) ? 1 : 0;
   },
 
+  // The screen's windows for the page's accessible tree: asked for, then given as JSON.
+  nightfog_page_tree_wanted: function() { return Module['treeWanted'] ? 1 : 0; },
+  nightfog_page_take_tree: function(json) {
+    Module['treeWanted'] = false;
+    if (Module['onWindowTree']) Module['onWindowTree'](UTF8ToString(json));
+  },
+
   nightfog_page_wait_fonts: function() {
     // Once here and again when resumed: the second time only ends the sleep.
     if (Asyncify.state === Asyncify.State.Normal && Module['fontsLoaded']) return;

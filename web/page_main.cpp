@@ -12,7 +12,10 @@
 #include "win16/launcher/launcher.h"
 
 #ifdef NIGHTFOG_PAGE_HOST
+#include "win16/drivers/canvas/canvas_display.h"
+
 extern "C" void nightfog_page_wait_fonts();
+void GiveWindowTree();  // page_accessibility.cpp
 #endif
 
 namespace {
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
 #ifdef NIGHTFOG_PAGE_HOST
   // The page fetches the fonts while the program starts; only text waits for them.
   win16::SetFontFilesWait(nightfog_page_wait_fonts);
+  win16::SetPageWaitObserver(GiveWindowTree);
 #endif
   const char* name = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
   name = name != nullptr ? name + 1 : (argc > 0 ? argv[0] : "");

@@ -193,7 +193,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
 #ifdef __EMSCRIPTEN__
   // What a page has not: a desktop to draw in or to watch, a GIF recorder.
   static const std::vector<LauncherOption> inAPage = [] {
-    const std::string_view absent[] = {"idle", "gif", "root", "window-id", "window", "geometry", "display",
+    const std::string_view absent[] = {"gif", "root", "window-id", "window", "geometry", "display",
                                        "mono", "install", "noinstall", "visual", "pair", "sync"};
     std::vector<LauncherOption> kept;
     for (const LauncherOption& option : options) {
@@ -269,6 +269,10 @@ std::string HelpText(const std::string& programName, const Win16LaunchDescriptio
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) text += "\nOptions:\n";
     if (i == ownCount) text += "\nSettings for this run (nothing is written):\n";
+#ifdef __EMSCRIPTEN__
+    // Taken only to be refused with its reason: the page's idle timer is the Desktop's Delay.
+    if (rows[i].own != nullptr && rows[i].own->take == TakeIdle) continue;
+#endif
     std::string left = std::string("  --") + rows[i].name;
     if (rows[i].argument != nullptr) left += std::string(" ") + rows[i].argument;
     left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
