@@ -24,8 +24,12 @@ STATE = "JSON.stringify({d: document.body.dataset, status: document.getElementBy
         " output: document.getElementById('output').textContent})"
 PREVENTED = "window.addEventListener('keydown', e => { window.lastKeyPrevented = e.defaultPrevented; });"
 DESKTOP_RUNS = "document.body.dataset.running === 'nightfog-desktop' && document.body.dataset.presents"
-# Where the Desktop dialog's Test button is at 800x600 (template 130,14 56x14 in dialog units).
+# Where the Desktop dialog's controls are on the screen (its template at 20,20 in dialog units).
 TEST_BUTTON = (355, 82)
+SETUP_BUTTON = (355, 116)
+SET_PASSWORD_BUTTON = (337, 182)
+PASSWORD_PROTECTED = (70, 184)
+OK_BUTTON = (177, 238)
 
 
 async def state(page):
@@ -76,6 +80,53 @@ async def desktop(page, server, work, desktop_program, checks):
     await page.key("a", 65, code="KeyA", text="a")
     prevented = await page.evaluate("window.lastKeyPrevented")
     checks.expect(prevented is True, "keys go to the program while it runs")
+
+    # Setup... shows the saver's settings over the Desktop; Cancel comes back.
+    await page.click(*SETUP_BUTTON)
+    await page.wait_for("document.body.dataset.running === 'nightfog' && document.querySelectorAll('canvas').length === 2")
+    await asyncio.sleep(0.5)
+    await page.screenshot(work / "setup-page.png")
+    await page.key("Escape", 27)
+    await page.wait_for("document.body.dataset.ends === '2'", timeout=20)
+    await page.wait_for(DESKTOP_RUNS)
+    checks.expect(True, "Setup... shows the settings dialog over the Desktop, and Cancel comes back")
+
+    # Set Password..., Password Protected and OK, as on the desktop: Test then asks for
+    # the password, which a screen reader is not told, and the right one ends the saver.
+    await page.click(*SET_PASSWORD_BUTTON)
+    await asyncio.sleep(0.5)
+    await page.type("abc")
+    await page.key("Tab", 9)
+    await page.type("abc")
+    await page.key("Enter", 13, text="\r")
+    await asyncio.sleep(0.3)
+    await page.click(*PASSWORD_PROTECTED)
+    await asyncio.sleep(0.2)
+    await page.click(*OK_BUTTON)
+    await page.wait_for("document.body.dataset.ends === '3'", timeout=20)
+    await page.wait_for(DESKTOP_RUNS)
+    kept = await page.evaluate("localStorage.getItem('nightfog:/config/nightfog/control.ini') || ''")
+    said = (await state(page))["status"]
+    checks.expect("PWProtected=1" in kept and "Saved" in said,
+                  f"Set Password and Password Protected are kept by OK ({said!r})")
+    await page.click(*TEST_BUTTON)
+    await page.wait_for("document.body.dataset.running === 'nightfog'", timeout=20)
+    await asyncio.sleep(1.0)
+    await page.key("a", 65, code="KeyA", text="a")
+    await asyncio.sleep(0.5)
+    await page.type("ab")
+    await asyncio.sleep(0.5)
+    await page.screenshot(work / "gate-page.png")
+    tree = json.dumps(ax_nodes((await page.call("Accessibility.getFullAXTree"))["nodes"]), ensure_ascii=False)
+    running = await page.evaluate("document.body.dataset.running")
+    checks.expect(running == "nightfog" and "textbox" in tree and '"ab"' not in tree,
+                  f"a key asks for the password; its edit is in the tree, the typed text is not ({running})")
+    await page.type("c")
+    await page.key("Enter", 13, text="\r")
+    await page.wait_for("document.body.dataset.ends === '4'", timeout=20)
+    await page.wait_for(DESKTOP_RUNS)
+    checks.expect(True, "the right password ends the saver and the Desktop is back")
+    await page.evaluate("localStorage.clear()")
 
     # The idle timer: win.ini's delay without input runs the saver over the Desktop.
     await page.evaluate("localStorage.setItem('nightfog:/config/nightfog/win.ini',"
