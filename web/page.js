@@ -319,10 +319,10 @@
       openDesktop(saved + (delay > 0 && !reducedMotion ? 'The saver starts after ' + describe(delay) + ' without input.' : ''));
       return;
     }
-    // A run of ?args=: a live run that went well comes back to the Desktop; otherwise
-    // what it printed stays, with the way back.
+    // A run of ?args=: a live run that went well (0, or 1 for a dialog closed) comes back
+    // to the Desktop; otherwise what it printed stays, with the way back.
     var live = run.words.indexOf('--headless') < 0;
-    if (code === 0 && live && !run.printed) {
+    if ((code === 0 || code === 1) && live && !run.printed) {
       openDesktop('');
       return;
     }
