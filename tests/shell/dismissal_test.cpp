@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/cp932_password_entry.h"
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 #include "win16/gdi/png.h"
 
 namespace nightfog_test {

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
 namespace nightfog_test {
 namespace {

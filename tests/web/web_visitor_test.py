@@ -364,9 +364,8 @@ async def test_visitor(program, desktop_program, chrome, server, box, web_dir, c
 def main():
     program, desktop_program, chromium = sys.argv[1:4]
     web_dir = pathlib.Path(sys.argv[4]).resolve()
-    if not (web_dir / "nightfog.js").exists():
-        print(f"{web_dir}/nightfog.js is missing: build it with scripts/build web", file=sys.stderr)
-        return web_runs.SKIP
+    if web_runs.check_build(web_dir / "nightfog.js"):
+        return 1
     checks = Checks()
     with web_runs.Sandbox() as box:
         server = browser.PageServer(web_dir)

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/cp932_password_entry.h"
 
 namespace {
@@ -36,25 +36,14 @@ class DialogFocusTest : public nightfog_test::DesktopSession,
   void SetUp() override {
     DesktopSession::SetUp();
     if (HasFatalFailure() || std::string(GetParam()).empty()) return;
-    manager_ = ChildProcess::Start({GetParam()}, {"DISPLAY=" + display_, "HOME=" + windir_},
-                                   windir_ + "/manager.txt");
-    ASSERT_TRUE(manager_);
-    ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s))
-        << GetParam() << " did not come up";
+    ASSERT_TRUE(StartWindowManager(GetParam())) << GetParam() << " did not come up";
     // A window of another program, where the window manager may put the keyboard when
     // a window of the saver goes.
     client_->CreateWindow(10, 10, 200, 100);
   }
-  void TearDown() override {
-    program_.reset();
-    manager_.reset();
-    DesktopSession::TearDown();
-  }
 
   // The face of a dialog: more white than the scene ever shows.
   bool ShowsADialog() { return client_->CountPixels(client_->Root(), Whitish) > kDialogWhite; }
-
-  std::unique_ptr<ChildProcess> manager_;
 };
 
 TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {

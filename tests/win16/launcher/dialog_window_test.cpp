@@ -1,9 +1,7 @@
 // The configuration dialog under a window manager keeps its size: made larger, it would
 // show what lies beneath in the rest of the window. Shown owned by the active window, it
 // stays over the window that was active when it started.
-#include <thread>
-
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
 
@@ -46,18 +44,7 @@ unsigned long ActiveWindow(const std::string& display) {
 
 class DialogWindowTest : public nightfog_test::DesktopSession {
  protected:
-  void StartWindowManager() {
-    manager_ = ChildProcess::Start({"openbox"}, {"DISPLAY=" + display_, "HOME=" + windir_},
-                                   windir_ + "/manager.txt");
-    ASSERT_TRUE(manager_);
-    ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s));
-  }
-  void TearDown() override {
-    program_.reset();
-    manager_.reset();
-    DesktopSession::TearDown();
-  }
-  std::unique_ptr<ChildProcess> manager_;
+  void StartWindowManager() { ASSERT_TRUE(DesktopSession::StartWindowManager("openbox")); }
 };
 
 struct OwnerCase {
@@ -101,7 +88,13 @@ TEST_F(DialogWindowTest, TheDialogKeepsItsSize) {
   // Asked for the whole screen, as maximizing asks; the window manager keeps to the hints.
   ASSERT_TRUE(Xdotool({"windowsize", std::to_string(dialog), std::to_string(kScreenWidth),
                        std::to_string(kScreenHeight)}));
-  std::this_thread::sleep_for(500ms);
+  // A move asked after it, which the window manager does make: once the dialog has moved,
+  // the window manager has answered the resize before it.
+  const nightfog_test::Area before = client_->WindowArea(dialog);
+  ASSERT_TRUE(Xdotool({"windowmove", std::to_string(dialog), std::to_string(before.x + 11),
+                       std::to_string(before.y + 7)}));
+  ASSERT_TRUE(WaitUntil([&] { return client_->WindowArea(dialog).x != before.x; }, 3s))
+      << "the window manager never moved the dialog\n" << Output();
   int afterWidth = 0;
   int afterHeight = 0;
   client_->WindowSize(dialog, &afterWidth, &afterHeight);

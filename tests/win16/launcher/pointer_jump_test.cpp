@@ -1,13 +1,10 @@
 // The saver ends on any pointer movement beyond its threshold, also when the pointer
 // jumps to an absolute position, as remote desktops, tablets and touch screens move it.
-#include <thread>
-
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 
 using PointerJumpTest = nightfog_test::DesktopSession;
-using namespace std::chrono_literals;
 
 TEST_F(PointerJumpTest, AJumpWithinTheThresholdKeepsTheSaverOneBeyondEndsIt) {
   // The pointer rests at a known place before the saver takes it as reference.
@@ -16,7 +13,7 @@ TEST_F(PointerJumpTest, AJumpWithinTheThresholdKeepsTheSaverOneBeyondEndsIt) {
   ExpectDrawingWithinASecond();
 
   ASSERT_TRUE(Xdotool({"mousemove", "12", "11"}));
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(AwaitNewFrames()) << "the saver stopped drawing\n" << Output();
   EXPECT_TRUE(program_->Running()) << Output();
 
   ASSERT_TRUE(Xdotool({"mousemove", "400", "400"}));

@@ -11,7 +11,7 @@
 
 #include "shell/scramble_password.h"
 #include "tests/cp932_password_entry.h"
-#include "weston_session.h"
+#include "tests/support/weston_session.h"
 
 namespace {
 
@@ -56,6 +56,13 @@ class WaylandRunTest : public ::testing::Test {
   bool Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return RunCommand(args, weston_->XDisplay());
+  }
+
+  // The sign that input sent before the call has been handled: the output shows new
+  // frames, which the program draws after its event wait. Input passes the compositor
+  // on its way, hence more than on X.
+  bool AwaitNewFrames(int frames = 5) {
+    return weston_->AwaitNewFrames(frames, 0, 5s);
   }
 
   int CountOutputPixels(bool (*test)(const Rgb&), int output = 0) {
@@ -133,7 +140,8 @@ TEST_F(WaylandRunTest, PointerMovesEndTheSaver) {
   Start({"/s"});
   ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
   ASSERT_TRUE(Xdotool({"mousemove", "101", "100"}));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(AwaitNewFrames()) << "the saver stopped drawing: a pixel of movement is jitter\n"
+                                << Output();
   EXPECT_TRUE(program_->Running()) << "a pixel of movement is jitter\n" << Output();
   ASSERT_TRUE(Xdotool({"mousemove", "400", "300"}));
   ExpectExitStatus(0);
