@@ -165,10 +165,11 @@
         el.setAttribute('aria-label', text);
         if (role === 'checkbox' || role === 'radio') el.setAttribute('aria-checked', w.checked ? 'true' : 'false');
       } else if (cls === 'EDIT') {
-        el = document.createElement('div');
-        el.setAttribute('role', 'textbox');
+        // Read-only to the page: what is typed goes to the program, which shows it here.
+        el = document.createElement('input');
+        el.readOnly = true;
+        el.value = w.text;
         if (label) el.setAttribute('aria-label', label);
-        el.textContent = text;
       } else if (cls === 'STATIC') {
         el = document.createElement('div');
         el.textContent = text;

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr DWORD kButtonType = 0x0F;
+constexpr short kTextSize = 512;
 
 std::string Quoted(const std::string& cp932) {
   std::string out = "\"";
@@ -51,7 +52,10 @@ std::string Describe(HWND handle, HWND focus) {
                 static_cast<unsigned long>(w->style), r.left, r.top, r.right - r.left, r.bottom - r.top,
                 win16::user::AcceptsInput(*w) ? 1 : 0, handle == focus ? 1 : 0);
   std::string out = fields;
-  out += "\"class\":" + Quoted(className) + ",\"text\":" + Quoted(secret ? std::string() : w->text);
+  // The text as the window gives it (an edit keeps its own), never a password's.
+  char text[kTextSize] = "";
+  if (!secret) GetWindowText(handle, text, kTextSize);
+  out += "\"class\":" + Quoted(className) + ",\"text\":" + Quoted(text);
   // Only a button's: the same message number is another control's (STM_SETICON).
   if (lstrcmpi(className, "BUTTON") == 0 && HasCheck(*w)) out += ",\"checked\":" + std::to_string(SendMessage(handle, BM_GETCHECK, 0, 0));
   std::string children;

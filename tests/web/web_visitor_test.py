@@ -271,27 +271,43 @@ async def slow_network(page, server, work, checks):
     await page.call("Network.setCacheDisabled", cacheDisabled=False)
 
 
-async def phone(page, server, work, checks):
-    # 390x844 at three device pixels a CSS pixel, with touch: the screen in whole device
-    # pixels, the dialog within the width, its text readable.
-    await fresh(page, server.url(None), metrics=dict(width=390, height=844, deviceScaleFactor=3, mobile=True))
-    await page.wait_for(DESKTOP_RUNS)
-    await asyncio.sleep(0.3)
-    got = await page.evaluate("(c => [innerWidth, c.width, parseFloat(c.style.width), devicePixelRatio])"
-                              "(document.getElementById('screen'))")
-    layout, pixels, css, dpr = got
-    per_pixel = css * dpr / pixels
-    text_css = 16 * css / pixels
-    checks.expect(layout == 390 and css <= layout and abs(per_pixel - round(per_pixel)) < 1e-6 and text_css >= 10,
-                  f"a phone lays out 390 px wide, {per_pixel:g} device pixels a pixel, text {text_css:.1f} px ({got})")
-    await page.screenshot(work / "phone-page.png")
+# Viewports: the CSS pixels a Win16 pixel takes must be whole device pixels, the Desktop
+# dialog (about 420 pixels wide) must fit, and its 16-pixel text be at least 10 CSS px.
+VIEWPORTS = [
+    ("a phone", dict(width=390, height=844, deviceScaleFactor=3, mobile=True), 2),
+    ("a HiDPI desktop", dict(width=1280, height=720, deviceScaleFactor=2, mobile=False), 2),
+    ("a desktop", dict(width=1280, height=720, deviceScaleFactor=1, mobile=False), 1),
+]
 
 
-def ax_nodes(tree):
-    """(role, name, properties) of each node a screen reader is given."""
-    return [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""),
-             {p["name"]: p["value"].get("value") for p in n.get("properties", [])})
-            for n in tree if not n.get("ignored")]
+async def viewports(page, server, work, checks):
+    for name, metrics, wanted in VIEWPORTS:
+        await fresh(page, server.url(None), metrics=metrics)
+        await page.wait_for(DESKTOP_RUNS)
+        await asyncio.sleep(0.3)
+        got = await page.evaluate("(c => [innerWidth, c.width, parseFloat(c.style.width), devicePixelRatio])"
+                                  "(document.getElementById('screen'))")
+        layout, pixels, css, dpr = got
+        per_pixel = css * dpr / pixels
+        text_css = 16 * css / pixels
+        checks.expect(layout == metrics["width"] and css <= layout and abs(per_pixel - wanted) < 1e-6 and
+                      pixels >= 420 and text_css >= 10,
+                      f"{name} lays out {layout} px wide, {per_pixel:g} device pixels a pixel, "
+                      f"text {text_css:.1f} px ({got})")
+        await page.screenshot(work / f"{name.replace(' ', '-')}.png")
+
+
+def ax_nodes(tree, values=False):
+    """(role, name, properties) of each node a screen reader is given (with its value)."""
+    nodes = []
+    for n in tree:
+        if n.get("ignored"):
+            continue
+        properties = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+        if values and "value" in n:
+            properties["value"] = n["value"].get("value")
+        nodes.append((n.get("role", {}).get("value"), n.get("name", {}).get("value", ""), properties))
+    return nodes
 
 
 async def accessibility(page, server, checks):
@@ -300,10 +316,10 @@ async def accessibility(page, server, checks):
     await fresh(page, server.url(None))
     await page.wait_for(DESKTOP_RUNS)
     await asyncio.sleep(0.5)
-    nodes = ax_nodes((await page.call("Accessibility.getFullAXTree"))["nodes"])
+    nodes = ax_nodes((await page.call("Accessibility.getFullAXTree"))["nodes"], values=True)
     wanted = [("application", "nightfog: a Windows 3.1 screen", {}), ("dialog", "Desktop", {}),
               ("radio", "nightfog", {"checked": "true"}), ("radio", "(None)", {"checked": "false"}),
-              ("button", "Test", {}), ("button", "Setup...", {}), ("textbox", "Delay", {}),
+              ("button", "Test", {}), ("button", "Setup...", {}), ("textbox", "Delay", {"value": "2"}),
               ("checkbox", "Password Protected", {"checked": "false"}), ("button", "Set Password...", {}),
               ("button", "OK", {}), ("button", "Cancel", {})]
     missing = [w for w in wanted if not any(r == w[0] and n == w[1] and all(p.get(k) == v for k, v in w[2].items())
@@ -322,6 +338,13 @@ async def accessibility(page, server, checks):
     checks.expect(state_of.get(("button", "Test"), {}).get("disabled") is True and
                   state_of.get(("radio", "(None)"), {}).get("checked") == "true",
                   "choosing (None) disables Test in the tree and checks (None)")
+    # A screen reader's press on a control is a click there: Test runs the saver.
+    await page.click(130, 106)  # the saver again
+    await page.wait_for("!!document.querySelector('#screen-tree [role=button][aria-label=Test]:not([aria-disabled])')")
+    await page.evaluate("document.querySelector('#screen-tree [role=button][aria-label=Test]').click()")
+    running = await page.wait_for("document.body.dataset.running === 'nightfog'", timeout=20)
+    checks.expect(running, "pressing the mirrored Test runs the saver")
+
     # The end of a run, in the live region.
     await fresh(page, server.url(["--version"]))
     await page.wait_for("document.body.dataset.exitStatus")
@@ -341,7 +364,7 @@ async def test_visitor(program, desktop_program, chrome, server, box, web_dir, c
     await desktop(page, server, work, desktop_program, checks)
     await input_cases(page, server, work, checks)
     clean_from = len(page.events)
-    await phone(page, server, work, checks)
+    await viewports(page, server, work, checks)
     await accessibility(page, server, checks)
     # What a visitor's console and network log show on every load and end: no error.
     await page.call("Network.enable")
