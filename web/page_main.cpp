@@ -13,9 +13,13 @@
 
 #ifdef NIGHTFOG_PAGE_HOST
 #include "win16/drivers/canvas/canvas_display.h"
+#include "win16/user/window_tree.h"
 
-extern "C" void nightfog_page_wait_fonts();
-void GiveWindowTree();  // page_accessibility.cpp
+extern "C" {
+void nightfog_page_wait_fonts();
+int nightfog_page_tree_wanted();
+void nightfog_page_take_tree(const char* json);
+}
 #endif
 
 namespace {
@@ -25,6 +29,14 @@ constexpr char kDesktopProgram[] = "nightfog-desktop";
 // This build has no exceptions to carry a failed allocation to the launcher: a screen
 // or file too large for the page's memory ends the run as it ends natively.
 void OutOfMemory() { FatalAppExit(0, "Out of memory: the run cannot go on."); }
+
+#ifdef NIGHTFOG_PAGE_HOST
+// The page's accessible tree, when it asked, as the program is about to wait (the page
+// may not call into a sleeping program).
+void GiveWindowTree() {
+  if (nightfog_page_tree_wanted()) nightfog_page_take_tree(win16::DescribeWindowTree().c_str());
+}
+#endif
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // WinExec in a page: the page runs the program named first on the command line beside
-// this one, as another instance of the module, when it has it.
+// this one, as another instance of the module, when it has it (nightfog_page_start; the
+// node build has none to run).
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 #include "win16/kernel/profile_cache.h"

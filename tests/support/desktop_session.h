@@ -71,7 +71,18 @@ class DesktopSession : public ::testing::Test {
   bool StartWindowManager(const std::string& program) {
     manager_ = ChildProcess::Start({program}, {"DISPLAY=" + display_, "HOME=" + windir_},
                                    windir_ + "/manager.txt");
-    return manager_ && WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s);
+    if (!manager_ || !WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s)) {
+      return false;
+    }
+    // It answers before it manages windows, and a window mapped before then stays
+    // unmapped: ready once it has made a window of the test's the active one.
+    unsigned long probe = client_->CreateWindow(0, 0, 20, 20);
+    bool managing = WaitUntil([&] {
+      Xdotool({"windowactivate", std::to_string(probe)});
+      return client_->ActiveWindow() == probe;
+    }, 5s);
+    client_->DestroyWindow(probe);
+    return managing;
   }
 
   bool Xdotool(std::vector<std::string> args) {

@@ -318,6 +318,23 @@ unsigned long XClient::AwaitWindow(const std::string& title, std::chrono::millis
   return found;
 }
 
+unsigned long XClient::ActiveWindow() {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  unsigned long active = 0;
+  if (XGetWindowProperty(X(display_), Root(), XInternAtom(X(display_), "_NET_ACTIVE_WINDOW", False),
+                         0, 1, False, AnyPropertyType, &type, &format, &count, &left,
+                         &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    active = *reinterpret_cast<Window*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return active;
+}
+
 std::vector<std::pair<unsigned long, std::string>> XClient::MappedTopLevelWindows() {
   std::vector<std::pair<unsigned long, std::string>> result;
   Window root;

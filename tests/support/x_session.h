@@ -91,6 +91,8 @@ class XClient {
   void PointerPosition(int* x, int* y);
   // The top-level windows of other clients that are mapped, with their titles.
   std::vector<std::pair<unsigned long, std::string>> MappedTopLevelWindows();
+  // The window the window manager says is active (_NET_ACTIVE_WINDOW; 0 for none).
+  unsigned long ActiveWindow();
   // Waits for a mapped top-level window with that title; 0 if none came in time.
   unsigned long AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   void WindowSize(unsigned long window, int* width, int* height);

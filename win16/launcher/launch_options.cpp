@@ -10,6 +10,7 @@
 #include "win16/launcher/option_table.h"
 #include "win16/launcher/idle_launch.h"
 #include "win16/launcher/option_values.h"
+#include "win16/launcher/platform_display.h"
 #include "win16/launcher/setting_flags.h"
 
 namespace win16::launcher {
@@ -63,12 +64,10 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   return true;
 }
 
-// In a web page the canvas is sized too: there --size holds without --headless.
+// The --size a page takes: its screen is the window's unless given.
 #ifdef __EMSCRIPTEN__
-constexpr bool kSizeOnlyHeadless = false;
 constexpr char kSizeHelp[] = "size of the screen (default: the page's window)";
 #else
-constexpr bool kSizeOnlyHeadless = true;
 constexpr char kSizeHelp[] =
     "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes a pixel)";
 #endif

@@ -1,5 +1,6 @@
 // The saver ends on any pointer movement beyond its threshold, also when the pointer
-// jumps to an absolute position, as remote desktops, tablets and touch screens move it.
+// jumps to an absolute position, as remote desktops, tablets and touch screens move it,
+// and already on its first move.
 #include "tests/support/desktop_session.h"
 
 namespace {
@@ -17,6 +18,16 @@ TEST_F(PointerJumpTest, AJumpWithinTheThresholdKeepsTheSaverOneBeyondEndsIt) {
   EXPECT_TRUE(program_->Running()) << Output();
 
   ASSERT_TRUE(Xdotool({"mousemove", "400", "400"}));
+  ExpectExitStatus(0);
+}
+
+// The pointer's place when the saver appears is the reference: the very first move
+// beyond the threshold ends it, as on Wayland.
+TEST_F(PointerJumpTest, TheFirstMoveBeyondTheThresholdEndsTheSaver) {
+  ASSERT_TRUE(Xdotool({"mousemove", "10", "10"}));
+  Start({"/s"});
+  ExpectDrawingWithinASecond();
+  ASSERT_TRUE(Xdotool({"mousemove", "200", "150"}));
   ExpectExitStatus(0);
 }
 

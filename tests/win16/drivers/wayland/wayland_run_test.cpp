@@ -147,6 +147,16 @@ TEST_F(WaylandRunTest, PointerMovesEndTheSaver) {
   ExpectExitStatus(0);
 }
 
+// The pointer's place when the saver appears is the reference: the very first move
+// beyond the threshold ends it, as on X11.
+TEST_F(WaylandRunTest, TheFirstMoveBeyondTheThresholdEndsTheSaver) {
+  ASSERT_TRUE(Xdotool({"mousemove", "100", "100"}));
+  Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "200", "100"}));
+  ExpectExitStatus(0);
+}
+
 TEST_F(WaylandRunTest, SigtermEndsTheSaverAtOnce) {
   Start({"/s"});
   ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
@@ -217,6 +227,29 @@ TEST_F(WaylandGermanKeyboardTest, TypedPasswordReachesThePasswordRequest) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "50", "pass"}));
   ASSERT_TRUE(Xdotool({"key", "Return"}));
   ExpectExitStatus(0, 3s);
+}
+
+// The key or click that wakes the saver opens the request and types nothing into it.
+TEST_F(WaylandRunTest, TheRightPasswordEndsTheSaverWhateverWokeIt) {
+  std::ofstream(windir_ + "/control.ini", std::ios::binary)
+      << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n[" << nightfog_test::kPasswordSection << "]\r\n"
+      << nightfog_test::kPasswordKey << "=9j/l>{\r\n";
+  const std::vector<std::string> kWakings[] = {{"key", "a"}, {"key", "space"}, {"click", "1"}};
+  for (const std::vector<std::string>& waking : kWakings) {
+    SCOPED_TRACE(waking[0] + " " + waking[1]);
+    Start({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+    // As above: a key before the compositor gives the surface the keyboard is sent again.
+    bool asked = false;
+    for (int tries = 0; tries < 3 && !asked; ++tries) {
+      ASSERT_TRUE(Xdotool(waking));
+      asked = WaitUntil([&] { return CountOutputPixels(Whitish) > 5000; }, 2s);
+    }
+    ASSERT_TRUE(asked) << "no request\n" << Output();
+    ASSERT_TRUE(Xdotool({"type", "--delay", "50", "secret"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ExpectExitStatus(0, 3s);
+  }
 }
 
 TEST_F(WaylandRunTest, NoCompositorIsAnErrorWithAMessage) {

@@ -1,7 +1,5 @@
-// What a screen reader is given of the screen: USER's windows as they stand (class,
-// text, style, state, place), for the page to mirror as an accessible tree. The page
-// asks for them (a frame was presented); the program gives them as it is about to wait,
-// never in the middle of its drawing, nor while it sleeps.
+#include "win16/user/window_tree.h"
+
 #include <cstdio>
 #include <string>
 
@@ -70,20 +68,18 @@ std::string Describe(HWND handle, HWND focus) {
 
 }  // namespace
 
-extern "C" {
-int nightfog_page_tree_wanted();
-void nightfog_page_take_tree(const char* json);
-}
+namespace win16 {
 
-void GiveWindowTree() {
-  if (!nightfog_page_tree_wanted()) return;
+std::string DescribeWindowTree() {
   const HWND focus = GetFocus();
   std::string windows;
-  for (HWND top : win16::user::TopLevelZOrder()) {
+  for (HWND top : user::TopLevelZOrder()) {
     std::string described = Describe(top, focus);
     if (described.empty()) continue;
     if (!windows.empty()) windows += ',';
     windows += described;
   }
-  nightfog_page_take_tree(("[" + windows + "]").c_str());
+  return "[" + windows + "]";
 }
+
+}  // namespace win16
