@@ -67,15 +67,32 @@
 
   // The module and the fonts come over the network once, side by side; each program
   // is a new instance of the compiled module.
-  function fetched(name) {
+  function fetched(name, progress) {
     return fetch(name).then(function(response) {
       if (!response.ok) throw new Error(name + ' is missing on the server (' + response.status + ' ' + response.statusText + ')');
-      return response.arrayBuffer();
+      var size = parseInt(response.headers.get('Content-Length'), 10);
+      if (!progress || !size || !response.body) return response.arrayBuffer();
+      // Read as it comes, to say how far it is.
+      var reader = response.body.getReader(), parts = [], got = 0;
+      var next = function() {
+        return reader.read().then(function(step) {
+          if (step.done) return new Blob(parts).arrayBuffer();
+          parts.push(step.value);
+          got += step.value.byteLength;
+          progress(Math.min(100, Math.floor(got * 100 / size)));
+          return next();
+        }, function(e) {
+          throw new Error(name + ' was cut off on its way (' + e.message + '): load the page again');
+        });
+      };
+      return next();
     }, function() {
       throw new Error(name + ' could not be fetched: the server does not answer');
     });
   }
-  var compiled = fetched('nightfog.wasm').then(function(bytes) {
+  var compiled = fetched('nightfog.wasm', function(percent) {
+    if (!body.dataset.failure) say('Loading nightfog… ' + percent + '%');
+  }).then(function(bytes) {
     return WebAssembly.compile(bytes).catch(function(e) {
       throw new Error('nightfog.wasm is damaged (' + bytes.byteLength + ' bytes; ' + e.message + '): build the page again');
     });
