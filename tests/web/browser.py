@@ -115,14 +115,29 @@ class Page:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    # The document being left is marked, so that a wait is not answered by it.
+    LEFT = "window.nightfogLeft = true"
+    LOADED = "!window.nightfogLeft && document.readyState === 'complete' && !!document.getElementById('screen')"
+
     async def open(self, url):
+        await self.evaluate(self.LEFT)
         await self.call("Page.navigate", url=url)
-        await self.wait_for("document.readyState === 'complete' && !!document.getElementById('screen')")
+        await self.wait_for(self.LOADED)
+
+    async def reload(self):
+        await self.evaluate(self.LEFT)
+        await self.call("Page.reload")
+        await self.wait_for(self.LOADED)
 
     async def wait_for(self, expression, timeout=60):
         deadline = time.monotonic() + timeout
         while True:
-            value = await self.evaluate(expression)
+            try:
+                value = await self.evaluate(expression)
+            except RuntimeError as e:  # asked while the page changed documents
+                if "context" not in str(e).lower() or time.monotonic() > deadline:
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:

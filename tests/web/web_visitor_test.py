@@ -131,7 +131,7 @@ async def desktop(page, server, work, desktop_program, checks):
     # The idle timer: win.ini's delay without input runs the saver over the Desktop.
     await page.evaluate("localStorage.setItem('nightfog:/config/nightfog/win.ini',"
                         " '[windows]\\r\\nScreenSaveActive=1\\r\\nScreenSaveTimeOut=2\\r\\n')")
-    await page.call("Page.reload")
+    await page.reload()
     await page.wait_for(DESKTOP_RUNS)
     await page.wait_for("document.body.dataset.running === 'nightfog'", timeout=15)
     checks.expect(True, "two seconds without input run the saver (ScreenSaveTimeOut=2)")
