@@ -136,8 +136,10 @@
   }
   setInterval(function() {
     var front = running[running.length - 1];
-    if (!front || front.program !== DESKTOP || reducedMotion || document.hidden) return;
-    var delay = idleDelayMs();
+    if (!front || front.program !== DESKTOP || document.hidden) return;
+    var delay = reducedMotion ? 0 : idleDelayMs();
+    // What the timer last saw, for whoever looks at the page.
+    body.dataset.idle = reducedMotion ? 'off: reduced motion' : delay > 0 ? delay / 1000 + ' s' : 'off';
     if (delay > 0 && performance.now() - lastInput >= delay) {
       lastInput = performance.now();
       start(SAVER, ['/s'], {over: true});

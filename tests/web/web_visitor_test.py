@@ -183,6 +183,14 @@ async def input_cases(page, server, work, checks):
     await page.wait_for(DESKTOP_RUNS)
     said = (await state(page))["status"]
     checks.expect("reduced motion" in said, f"with reduced motion the Desktop shows and says why ({said!r})")
+    # Nor does the idle timer start it, however short the delay.
+    await page.evaluate("localStorage.setItem('nightfog:/config/nightfog/win.ini',"
+                        " '[windows]\\r\\nScreenSaveActive=1\\r\\nScreenSaveTimeOut=1\\r\\n')")
+    await page.wait_for("document.body.dataset.idle === 'off: reduced motion'")
+    await asyncio.sleep(2.0)
+    running = await page.evaluate("document.body.dataset.running")
+    checks.expect(running == "nightfog-desktop", f"with reduced motion the idle timer is off ({running})")
+    await page.evaluate("localStorage.clear()")
     await page.call("Emulation.setEmulatedMedia", features=[])
 
 
