@@ -148,21 +148,14 @@
 
   // --- What a screen reader gets: the front program's windows, as USER has them.
   var tree = document.getElementById('screen-tree');
-  var mirrorTimer = null;
   var BUTTON_ROLES = {0: 'button', 1: 'button', 2: 'checkbox', 3: 'checkbox', 4: 'radio', 7: 'group', 9: 'radio'};
   function plain(text) { return text.replace(/&(&?)/g, '$1'); }
-  // The front program gives its windows as it next waits (never asked while it sleeps).
-  function mirrorSoon() {
-    if (mirrorTimer !== null) return;
-    mirrorTimer = setTimeout(function() {
-      mirrorTimer = null;
-      var front = running[running.length - 1];
-      if (!front) return mirror(null, '[]');
-      front.module['treeWanted'] = true;
-      if (front.module['wakeProgram']) front.module['wakeProgram']();
-    }, 150);
-  }
+  // A program that presented a frame gives its windows as it next waits (the page never
+  // asks while it sleeps); the tree is made again only when they changed.
+  var mirrored = {run: null, json: ''};
   function mirror(front, json) {
+    if (mirrored.run === front && mirrored.json === json) return;
+    mirrored = {run: front, json: json};
     var windows = [];
     try { windows = JSON.parse(json); } catch (e) { windows = []; }
     var canvas = front ? front.canvas : null, box = canvas ? canvas.getBoundingClientRect() : null;
@@ -278,7 +271,7 @@
         body.dataset.presents = String((parseInt(body.dataset.presents || '0', 10)) + 1);
         if (!body.dataset.firstFrameMs) body.dataset.firstFrameMs = String(Math.round(performance.now()));
         if (status.dataset.loading) { delete status.dataset.loading; say(run.note || ''); }
-        mirrorSoon();
+        module['treeWanted'] = true;
       },
       onWindowTree: function(json) {
         run.tree = json;

@@ -93,8 +93,6 @@ mergeInto(LibraryManager.library, {
       p.on(document, 'visibilitychange', function() {
         if (!document.hidden && p.wake) p.wake();
       });
-      // The page wants something of the program as it next waits (see SetPageWaitObserver).
-      Module['wakeProgram'] = function() { if (p.wake) p.wake(); };
       Module['stopListening'] = function() {
         p.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
         p.listeners = [];
