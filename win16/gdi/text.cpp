@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "win16/gdi/font.h"
 #include "win16/gdi/gdi.h"
 #ifdef WIN16_BUILT_IN_FONT
 #include "win16/gdi/system_font.h"
@@ -35,6 +36,7 @@ const char* const kFontFiles[] = {"unifont_jp.hex", "unifont.hex"};
 struct FontState {
   std::unique_ptr<gdi::GlyphSet> glyphs;
   bool reported = false;
+  void (*waitForFiles)() = nullptr;
 };
 
 FontState& Font() {
@@ -52,6 +54,7 @@ gdi::GlyphSet* LoadedGlyphs() {
   }
   gdi::GlyphSet& glyphs = *font.glyphs;
   if (glyphs.Loaded()) return &glyphs;
+  if (font.waitForFiles) font.waitForFiles();
   std::string message;
   if (glyphs.Load(&message)) return &glyphs;
   if (!font.reported) {
@@ -84,6 +87,12 @@ void DrawGlyphs(gdi::Raster& raster, int x, int y, const char* text, int count, 
 }
 
 }  // namespace
+
+#ifdef WIN16_BUILT_IN_FONT
+void SetFontFilesWait(void (*)()) {}
+#else
+void SetFontFilesWait(void (*wait)()) { Font().waitForFiles = wait; }
+#endif
 
 namespace gdi {
 
