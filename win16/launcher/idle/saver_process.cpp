@@ -1,6 +1,7 @@
 #include "win16/launcher/idle/saver_process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ bool SaverProcess::Start(std::string* error) {
   std::vector<char*> argv;
   for (std::string& argument : arguments_) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  pid_t watcher = ::getpid();
   pid_t pid = fork();
   if (pid < 0) {
     *error = std::string("cannot start the saver: ") + std::strerror(errno);
@@ -37,6 +39,9 @@ bool SaverProcess::Start(std::string* error) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Never a saver full screen without the watcher that started it (the exec keeps
+    // this); a watcher that ended before the call was seen is checked for after it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != watcher) _exit(127);
     execv(program_.c_str(), argv.data());
     _exit(127);
   }
@@ -57,10 +62,16 @@ bool SaverProcess::Reap(std::string* message) {
   }
   ++failures_;
   int backOff = std::min(kLongestBackOffSeconds, kFirstBackOffSeconds << std::min(failures_ - 1, 6));
-  nextStart_ = Clock::now() + std::chrono::seconds(backOff);
+  nextStart_ = clock_.Now() + std::chrono::seconds(backOff);
   *message = "the saver " + HowItEnded(status) + "; the next one waits at least " +
              std::to_string(backOff) + " s";
   return true;
+}
+
+int SaverProcess::MsUntilNextStart() const {
+  auto now = clock_.Now();
+  if (now >= nextStart_) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextStart_ - now).count());
 }
 
 void SaverProcess::Stop() {
