@@ -128,6 +128,10 @@ std::unique_ptr<ScreenSaverService> ScreenSaverService::Open(std::string* note, 
 
 ScreenSaverService::ScreenSaverService(std::unique_ptr<SessionBus> bus) : bus_(std::move(bus)) {}
 
+std::unique_ptr<ScreenSaverService> ScreenSaverService::OnBus(std::unique_ptr<SessionBus> bus) {
+  return std::unique_ptr<ScreenSaverService>(new ScreenSaverService(std::move(bus)));
+}
+
 ScreenSaverService::~ScreenSaverService() = default;
 
 int ScreenSaverService::Descriptor() const { return bus_->Descriptor(); }

@@ -20,6 +20,8 @@ class ScreenSaverService {
   // another program owns the name. *mayComeBack (when given): a bus is named that may
   // be there later, and the name was not refused.
   static std::unique_ptr<ScreenSaverService> Open(std::string* note, bool* mayComeBack = nullptr);
+  // The service on a connection already made, without the name: for tests.
+  static std::unique_ptr<ScreenSaverService> OnBus(std::unique_ptr<SessionBus> bus);
   ~ScreenSaverService();
 
   // For poll: the descriptor, the events to wait for, and how long at most (ms, -1: no limit).

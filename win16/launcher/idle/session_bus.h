@@ -23,6 +23,8 @@ class SessionBus {
   // Null with the reason when there is no session bus to connect to. *named (when
   // given): whether a bus was named at all (a named one may come back later).
   static std::unique_ptr<SessionBus> Open(std::string* error, bool* named = nullptr);
+  // A connection already let in, on the socket fd (which it closes): for tests.
+  static std::unique_ptr<SessionBus> OnSocket(int fd) { return std::unique_ptr<SessionBus>(new SessionBus(fd)); }
   ~SessionBus();
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;
