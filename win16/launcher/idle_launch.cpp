@@ -64,10 +64,12 @@ int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription*
   if (!options.desktop.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.desktop.xDisplay});
   request.insert(request.end(), {arg::kDesktop, DesktopNameOfTheEnvironment(options), arg::kInstance,
                                  module != nullptr && module->residentName != nullptr ? module->residentName : "",
-                                 arg::kSaver, self, arg::kSaverArguments, program_invocation_name,
+                                 arg::kSaver, self});
+  // The saver's command word first, so that it reads as the user would type it
+  // (pgrep -f 'nightfog /s').
+  request.insert(request.end(), {arg::kSaverArguments, program_invocation_name, program->runCommands[0],
                                  arg::kWindowsDirectory, windows});
   if (!options.desktop.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.desktop.xDisplay});
-  request.push_back(program->runCommands[0]);
   std::string bytes;
   for (const std::string& word : request) bytes += word + '\0';
 

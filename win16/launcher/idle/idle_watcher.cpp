@@ -23,6 +23,7 @@
 namespace win16::launcher {
 namespace {
 
+// No desktop to watch, or it went away (as a saver whose display went away ends).
 constexpr int kUsageStatus = win16::kExitRefused;
 constexpr int kFailureStatus = 1;
 constexpr uint32_t kMsPerSecond = 1000;
@@ -112,7 +113,7 @@ class IdleWatcher {
           if (!saver_.Running() && !WatchAgain()) return kFailureStatus;
         }
       }
-      if (!TakeIdleEvents()) return kFailureStatus;
+      if (!TakeIdleEvents()) return kUsageStatus;
       if (service_ && !service_->Process()) {
         Complain("the session bus went away: programs cannot hold the saver off until it comes back");
         service_.reset();

@@ -184,6 +184,18 @@ TEST_F(IdleWatcherRobustnessTest, SaverEndsWithItsWatcherHoweverItEndsAndSighupE
   }
 }
 
+// The X server ends: the watcher ends with status 2, as a saver whose display went away.
+TEST_F(IdleWatcherRobustnessTest, DisplayThatGoesAwayEndsTheWatcherWithStatus2) {
+  WriteSettings(1, 3600);
+  StartWatcher();
+  ASSERT_TRUE(WaitUntil([&] { return SessionBusClient(busAddress_).GetActive().has_value(); }, 3s)) << Output();
+  client_.reset();
+  server_.reset();
+  ASSERT_TRUE(watcher_->WaitExit(3s)) << Output();
+  EXPECT_EQ(watcher_->ExitStatus(), 2) << Output();
+  EXPECT_NE(Output().find("the connection to the X server was lost"), std::string::npos) << Output();
+}
+
 // A Windows directory that is missing is not made (the watcher writes nothing there);
 // it is watched once it comes, and again when it is removed and made again.
 TEST_F(IdleWatcherRobustnessTest, WindowsDirectoryIsWatchedWhenItComesAndWhenItComesAgain) {
@@ -253,7 +265,7 @@ TEST_F(IdleWatcherRobustnessTest, WatcherShowsTheUsersCommandLine) {
   EXPECT_EQ(FileText("/proc/" + std::to_string(watcher_->Pid()) + "/comm"), "nightfog\n");
   for (pid_t saver : Savers()) {
     std::string command = FileText("/proc/" + std::to_string(saver) + "/cmdline");
-    EXPECT_NE(command.find(std::string("/s") + '\0'), std::string::npos) << command;
+    EXPECT_EQ(command.rfind(std::string(NIGHTFOG_BINARY) + '\0' + "/s" + '\0', 0), 0u) << command;
   }
   // The request is not left for the saver to see.
   for (pid_t saver : Savers()) {
