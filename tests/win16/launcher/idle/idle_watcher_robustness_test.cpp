@@ -135,7 +135,12 @@ TEST_F(IdleWatcherRobustnessTest, TooLongMessageIsRefusedAndCookiesAreKeptAndCap
   long before = ResidentKb(watcher_->Pid());
   SessionBusClient large(busAddress_);
   for (int held = 0; held < 60; ++held) ASSERT_TRUE(large.Inhibit(std::string(1'000'000, 'b'), "large")) << held;
+#ifndef __SANITIZE_ADDRESS__
+  // (A sanitizer build keeps freed memory aside for a while, by design.)
   EXPECT_LT(ResidentKb(watcher_->Pid()) - before, 16 * 1024) << "kB more than before";
+#else
+  (void)before;
+#endif
 
   // The player's cookie still holds the saver off.
   Touch();
@@ -214,6 +219,8 @@ TEST_F(IdleWatcherRobustnessTest, WindowsDirectoryIsWatchedWhenItComesAndWhenItC
   // Two minutes until then: a saver within seconds is the file's.
   writeSettings(1);
   ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+  // Shown, so that it takes the key.
+  ASSERT_TRUE(WaitUntil([&] { return SaverDrew(); }, kSaverLimit)) << Output();
   std::filesystem::remove_all(windows);
   ASSERT_TRUE(PressKey());
   ASSERT_TRUE(WaitUntil([&] { return !SaverRuns(); }, kEndLimit)) << Output();
