@@ -27,9 +27,6 @@ namespace {
 constexpr int kUsageStatus = win16::kExitRefused;
 constexpr int kFailureStatus = 1;
 constexpr uint32_t kMsPerSecond = 1000;
-// Between tries to reach a session bus that went away: doubled each time, up to a minute.
-constexpr auto kFirstBusRetry = std::chrono::seconds(1);
-constexpr auto kLongestBusRetry = std::chrono::seconds(60);
 
 void Complain(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
@@ -179,32 +176,23 @@ class IdleWatcher {
     return true;
   }
 
-  // After the bus went away, the next try at it; said once, and once when it is back.
-  void LoseBus() {
-    busRetry_ = kFirstBusRetry;
-    nextBusTry_ = clock_.Now() + busRetry_;
-  }
+  // After the bus went away, the tries at it come farther apart; said once, and once
+  // when it is back.
+  void LoseBus() { busBackOff_.Failed(); }
 
   int ReconnectIfDue() {
-    if (service_ || busRetry_ == WatcherClock::Clock::duration::zero()) return -1;
-    auto now = clock_.Now();
-    if (now < nextBusTry_) return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextBusTry_ - now).count());
+    if (service_ || !busBackOff_.Failing()) return -1;
+    if (int left = busBackOff_.MsLeft(); left > 0) return left;
     std::string note;
     bool mayComeBack = false;
     service_ = ScreenSaverService::Open(&note, &mayComeBack);
-    if (service_) {
-      Complain("the session bus is back: programs can hold the saver off again");
-      busRetry_ = {};
-      return 0;
+    if (service_ || !mayComeBack) {
+      Complain(service_ ? "the session bus is back: programs can hold the saver off again" : note);
+      busBackOff_.Succeeded();
+      return service_ ? 0 : -1;
     }
-    if (!mayComeBack) {
-      Complain(note);
-      busRetry_ = {};
-      return -1;
-    }
-    busRetry_ = std::min<WatcherClock::Clock::duration>(busRetry_ * 2, kLongestBusRetry);
-    nextBusTry_ = now + busRetry_;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(busRetry_).count());
+    LoseBus();
+    return busBackOff_.MsLeft();
   }
 
   const WatcherClock& clock_ = WatcherClock::Real();
@@ -215,8 +203,7 @@ class IdleWatcher {
   IdleSettings settings_;
   bool idle_ = false;
   bool spent_ = false;  // a saver ran in this idle time and ended by itself
-  WatcherClock::Clock::duration busRetry_{};  // zero: no bus to wait for
-  WatcherClock::Clock::time_point nextBusTry_{};
+  BackOff busBackOff_{clock_};  // failing: a bus to try again
 };
 
 }  // namespace

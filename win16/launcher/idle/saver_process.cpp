@@ -12,8 +12,6 @@
 namespace win16::launcher {
 namespace {
 
-constexpr int kFirstBackOffSeconds = 1;
-constexpr int kLongestBackOffSeconds = 60;
 constexpr auto kStopLimit = std::chrono::seconds(5);
 constexpr useconds_t kStopPollMicroseconds = 10000;
 
@@ -56,22 +54,13 @@ bool SaverProcess::Reap(std::string* message) {
   pid_ = -1;
   bool normal = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (normal) {
-    failures_ = 0;
-    nextStart_ = Clock::time_point{};
+    backOff_.Succeeded();
     return true;
   }
-  ++failures_;
-  int backOff = std::min(kLongestBackOffSeconds, kFirstBackOffSeconds << std::min(failures_ - 1, 6));
-  nextStart_ = clock_.Now() + std::chrono::seconds(backOff);
+  auto wait = backOff_.Failed();
   *message = "the saver " + HowItEnded(status) + "; the next one waits at least " +
-             std::to_string(backOff) + " s";
+             std::to_string(wait.count()) + " s";
   return true;
-}
-
-int SaverProcess::MsUntilNextStart() const {
-  auto now = clock_.Now();
-  if (now >= nextStart_) return 0;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextStart_ - now).count());
 }
 
 void SaverProcess::Stop() {

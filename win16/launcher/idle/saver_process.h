@@ -21,13 +21,11 @@ class SaverProcess {
   // program: the executable's path; arguments: its whole argv, argv[0] first.
   SaverProcess(std::string program, std::vector<std::string> arguments,
                const WatcherClock& clock = WatcherClock::Real())
-      : program_(std::move(program)), arguments_(std::move(arguments)), clock_(clock) {}
+      : program_(std::move(program)), arguments_(std::move(arguments)), backOff_(clock) {}
 
   bool Running() const { return pid_ > 0; }
-  // When the next saver may start (now, unless the last ones ended abnormally).
-  Clock::time_point NextStart() const { return nextStart_; }
-  // How long until then on the clock: 0 when it may start now.
-  int MsUntilNextStart() const;
+  // How long until the next saver may start: 0 (now) unless the last ones ended abnormally.
+  int MsUntilNextStart() const { return backOff_.MsLeft(); }
   // False with the reason when the process could not be made. The saver ends when the
   // watcher does, however the watcher ends (even by SIGKILL).
   bool Start(std::string* error);
@@ -39,10 +37,8 @@ class SaverProcess {
  private:
   std::string program_;
   std::vector<std::string> arguments_;
-  const WatcherClock& clock_;
+  BackOff backOff_;  // after abnormal ends in a row
   pid_t pid_ = -1;
-  int failures_ = 0;  // abnormal ends in a row
-  Clock::time_point nextStart_{};
 };
 
 }  // namespace win16::launcher

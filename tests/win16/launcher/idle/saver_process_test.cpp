@@ -1,6 +1,6 @@
-// The saver's back-off on a clock the test moves: each abnormal end in a row holds the
-// next saver back twice as long (1, 2, 4 ... s, at most a minute), a normal end lets the
-// next start at once. The saver is a real process that ends at once.
+// The idle watcher's back-offs on a clock the test moves, so that no wait is waited
+// through: each failure in a row waits twice as long (1, 2, 4 ... s, at most a
+// minute), a success clears it. The saver is a real process that ends at once.
 #include "win16/launcher/idle/saver_process.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 namespace {
 
+using win16::launcher::BackOff;
 using win16::launcher::SaverProcess;
 using win16::launcher::WatcherClock;
 using namespace std::chrono_literals;
@@ -59,24 +60,45 @@ class ScriptedSaver {
   SaverProcess saver_;
 };
 
-TEST(SaverProcessTest, AbnormalEndsInARowDoubleTheWaitUpToAMinuteAndANormalEndClearsIt) {
+// The wait of both back-offs (savers, the session bus): 1 s, doubled after each further
+// failure up to a minute, counted down on the clock, none after a success.
+TEST(BackOffTest, DoublesUpToAMinuteCountsDownAndASuccessClearsIt) {
   MovedClock clock;
-  ScriptedSaver saver(clock);
+  BackOff backOff(clock);
+  EXPECT_FALSE(backOff.Failing());
+  EXPECT_EQ(backOff.MsLeft(), 0);
   const int expectedMs[] = {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000};
   for (int wait : expectedMs) {
     SCOPED_TRACE(wait);
-    ASSERT_EQ(saver.Saver().MsUntilNextStart(), 0);
-    EXPECT_EQ(saver.Run(1), "the saver ended with status 1; the next one waits at least " +
-                                std::to_string(wait / 1000) + " s");
-    EXPECT_EQ(saver.Saver().MsUntilNextStart(), wait);
+    EXPECT_EQ(backOff.Failed(), std::chrono::milliseconds(wait));
+    EXPECT_TRUE(backOff.Failing());
+    EXPECT_EQ(backOff.MsLeft(), wait);
     clock.Move(std::chrono::milliseconds(wait - 1));
-    EXPECT_EQ(saver.Saver().MsUntilNextStart(), 1);
+    EXPECT_EQ(backOff.MsLeft(), 1);
     clock.Move(1ms);
+    EXPECT_EQ(backOff.MsLeft(), 0);
   }
-  // One that ends well: no wait after it, and the count starts again from 1 s.
+  backOff.Succeeded();
+  EXPECT_FALSE(backOff.Failing());
+  EXPECT_EQ(backOff.MsLeft(), 0);
+  EXPECT_EQ(backOff.Failed(), 1s);
+}
+
+// A saver that ends abnormally holds the next back, longer when it happens again; one
+// that ends well lets the next start at once and the count begin again.
+TEST(SaverProcessTest, AbnormalEndsHoldTheNextSaverBackAndANormalEndClearsIt) {
+  MovedClock clock;
+  ScriptedSaver saver(clock);
+  EXPECT_EQ(saver.Run(1), "the saver ended with status 1; the next one waits at least 1 s");
+  EXPECT_EQ(saver.Saver().MsUntilNextStart(), 1000);
+  clock.Move(1s);
+  EXPECT_EQ(saver.Saver().MsUntilNextStart(), 0);
+  EXPECT_EQ(saver.Run(2), "the saver ended with status 2; the next one waits at least 2 s");
+  EXPECT_EQ(saver.Saver().MsUntilNextStart(), 2000);
+  clock.Move(2s);
   EXPECT_EQ(saver.Run(0), "normally");
   EXPECT_EQ(saver.Saver().MsUntilNextStart(), 0);
-  EXPECT_NE(saver.Run(3), "normally");
+  EXPECT_EQ(saver.Run(3), "the saver ended with status 3; the next one waits at least 1 s");
   EXPECT_EQ(saver.Saver().MsUntilNextStart(), 1000);
 }
 
