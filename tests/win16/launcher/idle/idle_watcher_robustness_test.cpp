@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "idle_session.h"
+#include "tests/support/idle_session.h"
 
 namespace {
 
@@ -158,8 +158,7 @@ TEST_F(IdleWatcherRobustnessTest, BusThatGoesAndComesBackIsServedAgain) {
   ASSERT_TRUE(WaitUntil([&] { return Output().find("the session bus went away") != std::string::npos; }, 3s))
       << Output();
   std::filesystem::remove(folder_ + "/bus");
-  bus_ = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress_},
-                             Environment(), folder_ + "/bus.txt");
+  bus_ = nightfog_test::SessionBus::Start(folder_, Environment());
   ASSERT_TRUE(bus_);
   EXPECT_TRUE(WaitUntil([&] { return SessionBusClient(busAddress_).GetActive().has_value(); }, 5s)) << Output();
   std::string output = Output();
@@ -238,11 +237,9 @@ TEST_F(IdleWatcherRobustnessTest, RuntimeFolderBusIsUsedOnlyWhenTheFolderIsPriva
     std::string runtime = folder_ + "/runtime" + std::to_string(mode);
     ASSERT_EQ(::mkdir(runtime.c_str(), mode), 0);
     ASSERT_EQ(::chmod(runtime.c_str(), mode), 0);
-    std::string address = "unix:path=" + runtime + "/bus";
-    auto bus = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
-                                   Environment(), runtime + ".txt");
+    auto bus = nightfog_test::SessionBus::Start(runtime, Environment());
     ASSERT_TRUE(bus);
-    ASSERT_TRUE(WaitUntil([&] { return SessionBusClient(address).Connected(); }, 5s));
+    std::string address = bus->Address();
     std::vector<std::string> environment = Environment();
     environment.insert(environment.end(), {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + runtime});
     watcher_ = ChildProcess::Start({NIGHTFOG_BINARY, "--idle"}, environment, folder_ + "/output.txt");

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/manual_clock.h"
+
 namespace {
 
 using win16::launcher::BackOff;
@@ -18,14 +20,7 @@ using win16::launcher::SaverProcess;
 using win16::launcher::WatcherClock;
 using namespace std::chrono_literals;
 
-class MovedClock : public WatcherClock {
- public:
-  Clock::time_point Now() const override { return now_; }
-  void Move(std::chrono::milliseconds by) { now_ += by; }
-
- private:
-  Clock::time_point now_ = Clock::time_point{} + 24h;
-};
+using ManualClock = nightfog_test::ManualClockOf<WatcherClock>;
 
 // Reaps the saver once it ended (real time: the process ends at once); what it said.
 std::string Ended(SaverProcess& saver) {
@@ -63,7 +58,7 @@ class ScriptedSaver {
 // The wait of both back-offs (savers, the session bus): 1 s, doubled after each further
 // failure up to a minute, counted down on the clock, none after a success.
 TEST(BackOffTest, DoublesUpToAMinuteCountsDownAndASuccessClearsIt) {
-  MovedClock clock;
+  ManualClock clock;
   BackOff backOff(clock);
   EXPECT_FALSE(backOff.Failing());
   EXPECT_EQ(backOff.MsLeft(), 0);
@@ -73,9 +68,9 @@ TEST(BackOffTest, DoublesUpToAMinuteCountsDownAndASuccessClearsIt) {
     EXPECT_EQ(backOff.Failed(), std::chrono::milliseconds(wait));
     EXPECT_TRUE(backOff.Failing());
     EXPECT_EQ(backOff.MsLeft(), wait);
-    clock.Move(std::chrono::milliseconds(wait - 1));
+    clock.Advance(std::chrono::milliseconds(wait - 1));
     EXPECT_EQ(backOff.MsLeft(), 1);
-    clock.Move(1ms);
+    clock.Advance(1ms);
     EXPECT_EQ(backOff.MsLeft(), 0);
   }
   backOff.Succeeded();
@@ -87,15 +82,15 @@ TEST(BackOffTest, DoublesUpToAMinuteCountsDownAndASuccessClearsIt) {
 // A saver that ends abnormally holds the next back, longer when it happens again; one
 // that ends well lets the next start at once and the count begin again.
 TEST(SaverProcessTest, AbnormalEndsHoldTheNextSaverBackAndANormalEndClearsIt) {
-  MovedClock clock;
+  ManualClock clock;
   ScriptedSaver saver(clock);
   EXPECT_EQ(saver.Run(1), "the saver ended with status 1; the next one waits at least 1 s");
   EXPECT_EQ(saver.Saver().MsUntilNextStart(), 1000);
-  clock.Move(1s);
+  clock.Advance(1s);
   EXPECT_EQ(saver.Saver().MsUntilNextStart(), 0);
   EXPECT_EQ(saver.Run(2), "the saver ended with status 2; the next one waits at least 2 s");
   EXPECT_EQ(saver.Saver().MsUntilNextStart(), 2000);
-  clock.Move(2s);
+  clock.Advance(2s);
   EXPECT_EQ(saver.Run(0), "normally");
   EXPECT_EQ(saver.Saver().MsUntilNextStart(), 0);
   EXPECT_EQ(saver.Run(3), "the saver ended with status 3; the next one waits at least 1 s");
