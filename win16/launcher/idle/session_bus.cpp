@@ -21,6 +21,7 @@ namespace {
 constexpr int kCallLimitMs = 25000;
 constexpr size_t kReadChunk = 4096;
 constexpr size_t kAuthLineLimit = 512;
+constexpr size_t kKeptInputCapacity = 64 * 1024;
 
 // One unix: address of the bus: a socket path, or a name in the abstract namespace.
 struct SocketAddress {
@@ -285,6 +286,8 @@ bool SessionBus::Take(BusMessage* message, bool* lost) {
   if (length == 0 || input_.size() < length) return false;
   bool decoded = DecodeBusMessage(input_.substr(0, length), message);
   input_.erase(0, length);
+  // What one large message needed is not kept for hours.
+  if (input_.capacity() > kKeptInputCapacity && input_.size() <= kReadChunk) input_.shrink_to_fit();
   if (!decoded) *lost = true;
   return decoded;
 }

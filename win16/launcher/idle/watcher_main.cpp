@@ -1,6 +1,7 @@
 // win16-idle: the desktop's idle timer in a process of its own, as the launcher's --idle
 // starts it (win16/launcher/idle_launch.h): with the user's command line, and the request
 // on the pipe that $WIN16_IDLE_REQUEST_FD names (win16/launcher/watcher_command.h).
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 namespace {
 
 namespace arg = win16::launcher::watcher_arguments;
+
+// glibc's first threshold, kept fixed (it would otherwise rise to the largest block freed).
+constexpr int kLargeBlock = 128 * 1024;
 
 // The request's words, read to the end of the pipe, which is then closed; the variable
 // goes too, so that the saver does not see it. Empty when there is none.
@@ -78,6 +82,9 @@ int main(int, char** argv) {
                  win16::launcher::kWatcherFileName);
     return win16::kExitRefused;
   }
+  // A large message's buffers go back to the system when freed: the watcher, resident
+  // for hours, stays as small after one as before it.
+  ::mallopt(M_MMAP_THRESHOLD, kLargeBlock);
   // The process is named as the user named it, not by this file's name.
   if (argv[0] != nullptr) ::prctl(PR_SET_NAME, program_invocation_short_name);
   win16::SetWindowsDirectory(windows);

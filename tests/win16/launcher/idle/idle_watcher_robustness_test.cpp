@@ -137,7 +137,7 @@ TEST_F(IdleWatcherRobustnessTest, TooLongMessageIsRefusedAndCookiesAreKeptAndCap
   for (int held = 0; held < 60; ++held) ASSERT_TRUE(large.Inhibit(std::string(1'000'000, 'b'), "large")) << held;
 #ifndef __SANITIZE_ADDRESS__
   // (A sanitizer build keeps freed memory aside for a while, by design.)
-  EXPECT_LT(ResidentKb(watcher_->Pid()) - before, 16 * 1024) << "kB more than before";
+  EXPECT_LT(ResidentKb(watcher_->Pid()) - before, 4 * 1024) << "kB more than before";
 #else
   (void)before;
 #endif
