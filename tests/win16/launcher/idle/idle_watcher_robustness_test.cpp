@@ -188,6 +188,21 @@ TEST_F(IdleWatcherRobustnessTest, SaverEndsWithItsWatcherHoweverItEndsAndSighupE
   }
 }
 
+// win.ini a link to a file elsewhere (kept with the user's other files): a change there
+// shows no sign in the Windows directory, and SIGHUP has the watcher read it again.
+TEST_F(IdleWatcherRobustnessTest, SighupReadsWinIniAgain) {
+  std::filesystem::create_directory(folder_ + "/elsewhere");
+  std::string target = folder_ + "/elsewhere/win.ini";
+  std::ofstream(target) << "[windows]\nScreenSaveActive=1\nScreenSaveTimeOut=3600\n";
+  std::filesystem::create_symlink(target, Windows() + "/win.ini");
+  StartWatcher();
+  ASSERT_TRUE(WaitUntil([&] { return SessionBusClient(busAddress_).GetActive().has_value(); }, 3s)) << Output();
+  std::ofstream(target) << "[windows]\nScreenSaveActive=1\nScreenSaveTimeOut=1\n";
+  watcher_->Signal(SIGHUP);
+  EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+  EXPECT_TRUE(watcher_->Running());
+}
+
 // The X server ends: the watcher ends with status 2, as a saver whose display went away.
 TEST_F(IdleWatcherRobustnessTest, DisplayThatGoesAwayEndsTheWatcherWithStatus2) {
   WriteSettings(1, 3600);
