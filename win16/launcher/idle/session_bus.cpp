@@ -122,7 +122,8 @@ std::unique_ptr<SessionBus> SessionBus::Open(std::string* error, bool* named) {
     // Another user who named this folder could otherwise hear and hold off the saver.
     runtimeFolder.fd = OpenIfPrivateFolder(runtime);
     if (runtimeFolder.fd < 0) {
-      *error = std::string("$XDG_RUNTIME_DIR (") + runtime + ") is not this user's own private folder";
+      *error = std::string("its socket is not used: $XDG_RUNTIME_DIR, ") + runtime +
+               ", is not this user's own private folder";
       if (named != nullptr) *named = false;
       return nullptr;
     }
