@@ -100,6 +100,7 @@ class IdleWatcher {
       if (int ending = signals_.Read(&hangup)) {
         saver_.Stop();
         service_.reset();
+        source_.reset();
         signals_.DieBy(ending);
       }
       if (!ReapSaver()) return kFailureStatus;
@@ -139,9 +140,20 @@ class IdleWatcher {
   // Starts the saver when the desktop is idle and nothing holds it off; returns how long
   // the loop may wait before it must look again (-1: until something happens).
   int StartSaverIfDue() {
-    if (!idle_ || spent_ || !On() || saver_.Running()) return -1;
-    if (service_ && service_->Inhibited()) return -1;
-    if (int left = saver_.MsUntilNextStart(); left > 0) return left;
+    auto now = clock_.Now();
+    bool inhibited = service_ && service_->Inhibited();
+    // The last inhibitor gone, the count starts again: a full timeout from now at the
+    // earliest, as for input.
+    if (wasInhibited_ && !inhibited) {
+      notBefore_ = now + std::chrono::seconds(settings_.timeoutSeconds);
+    }
+    wasInhibited_ = inhibited;
+    if (!idle_ || spent_ || !On() || saver_.Running() || inhibited) return -1;
+    int left = saver_.MsUntilNextStart();
+    if (now < notBefore_) {
+      left = std::max(left, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(notBefore_ - now).count()));
+    }
+    if (left > 0) return left;
     std::string error;
     if (!saver_.Start(&error)) {
       Complain(error);
@@ -172,7 +184,10 @@ class IdleWatcher {
       return false;
     }
     if (event == IdleSource::Event::Idle) idle_ = true;
-    if (event == IdleSource::Event::Active) idle_ = spent_ = false;
+    if (event == IdleSource::Event::Active) {
+      idle_ = spent_ = false;
+      notBefore_ = {};
+    }
     return true;
   }
 
@@ -203,6 +218,8 @@ class IdleWatcher {
   IdleSettings settings_;
   bool idle_ = false;
   bool spent_ = false;  // a saver ran in this idle time and ended by itself
+  bool wasInhibited_ = false;
+  WatcherClock::Clock::time_point notBefore_{};  // no saver before this
   BackOff busBackOff_{clock_};  // failing: a bus to try again
 };
 
@@ -221,6 +238,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
     Complain(error);
     return kUsageStatus;
   }
+  if (!source->Note().empty()) Complain(source->Note());
   ProfileWatch profile;
   if (!profile.Open(&error)) {
     Complain(error);
@@ -229,7 +247,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
   std::string note;
   bool busMayComeBack = false;
   std::unique_ptr<ScreenSaverService> service = ScreenSaverService::Open(&note, &busMayComeBack);
-  if (!service) Complain(note);
+  if (!note.empty()) Complain(note);
   IdleWatcher watcher(std::move(source), std::move(service), busMayComeBack, request);
   return watcher.Run(profile);
 }
