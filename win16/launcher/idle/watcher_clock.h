@@ -6,20 +6,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "win16/kernel/kernel_clock.h"
+
 namespace win16::launcher {
 
-class WatcherClock {
- public:
-  using Clock = std::chrono::steady_clock;
-  virtual ~WatcherClock() = default;
-  virtual Clock::time_point Now() const { return Clock::now(); }
-
-  // The one real clock, for those given none.
-  static const WatcherClock& Real() {
-    static const WatcherClock real;
-    return real;
-  }
-};
+// The same kind of clock as KERNEL's delays count in: steady time, or one a test moves.
+using WatcherClock = win16::KernelClock;
 
 // The wait after failures in a row: 1 s after the first, twice as long after each
 // further one, a minute at most; none after a success.
