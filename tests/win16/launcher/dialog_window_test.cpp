@@ -2,6 +2,8 @@
 // show what lies beneath in the rest of the window; it draws its own caption and frame,
 // and the window manager adds none. Shown owned by the active window, it
 // stays over the window that was active when it started.
+#include <algorithm>
+
 #include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
@@ -98,7 +100,25 @@ class DialogWindowTest : public nightfog_test::DesktopSession {
       after = client_->WindowArea(dialog);
       return after.x == before.x + 100 && after.y == before.y + 100;
     }, 2s)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
-    // Still a dialog that takes its keys: Cancel ends it without writing settings.
+    // What opens by the dialog opens where it is now: its system menu, under its box.
+    std::vector<std::pair<unsigned long, std::string>> shown = client_->MappedTopLevelWindows();
+    // (A click on its box: window managers keep ALT+SPACE for a menu of their own.)
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(after.x + 10), std::to_string(after.y + 10), "click", "1"}));
+    Area menu{};
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const auto& [window, name] : client_->MappedTopLevelWindows()) {
+        if (std::find(shown.begin(), shown.end(), std::pair{window, name}) != shown.end()) continue;
+        menu = client_->WindowArea(window);
+        return true;
+      }
+      return false;
+    }, 2s)) << "no system menu";
+    EXPECT_TRUE(menu.x >= after.x && menu.x < after.x + 10 && menu.y > after.y && menu.y < after.y + 40)
+        << "the menu at " << menu.x << "," << menu.y << ", the dialog at " << after.x << "," << after.y;
+    // Still a dialog that takes its keys: the menu closes, and Cancel ends it without
+    // writing settings.
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(WaitUntil([&] { return client_->MappedTopLevelWindows().size() == shown.size(); }, 2s));
     ASSERT_TRUE(Xdotool({"key", "Escape"}));
     ExpectExitStatus(1);
   }

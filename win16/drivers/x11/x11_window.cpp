@@ -255,11 +255,8 @@ void X11Window::Show(bool visible) {
   }
 }
 
-namespace {
-
-// Whether a window manager runs that moves windows on request: its check window is
-// there and its _NET_SUPPORTED lists _NET_WM_MOVERESIZE. Without one (a bare X server,
-// a manager without the request) nobody would answer, and the press must stay ours.
+// Its check window is there and its _NET_SUPPORTED lists _NET_WM_MOVERESIZE. Without
+// one (a bare X server, a manager without the request) nobody would answer.
 bool ManagerMovesWindows(::Display* x) {
   ::Window root = DefaultRootWindow(x);
   auto property = [&](::Window window, const char* name, Atom type, std::vector<unsigned long>* out) {
@@ -292,7 +289,12 @@ bool ManagerMovesWindows(::Display* x) {
   return std::find(supported.begin(), supported.end(), moveResize) != supported.end();
 }
 
-}  // namespace
+bool X11Window::MovedByManager(POINT at) {
+  if (kind_ != Kind::Managed || !shown_ || (at.x == rect_.left && at.y == rect_.top)) return false;
+  rect_ = RECT{at.x, at.y, static_cast<int16_t>(at.x + rect_.right - rect_.left),
+               static_cast<int16_t>(at.y + rect_.bottom - rect_.top)};
+  return true;
+}
 
 // The window manager's move, as a title bar of its own starts it (_NET_WM_MOVERESIZE):
 // the press's implicit grab is let go so that the window manager can take the pointer.
