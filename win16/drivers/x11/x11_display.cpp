@@ -639,7 +639,7 @@ class X11Display final : public Display {
     ::Display* x = connection_->X();
     int rootX = 0, rootY = 0;
     ::Window child = None;
-    if (!x11::ManagerMovesWindows(x) ||
+    if (!window.ManagedAndShown() || !x11::ManagerMovesWindows(x) ||
         !XTranslateCoordinates(x, window.Xid(), connection_->Root(), 0, 0, &rootX, &rootY, &child)) {
       return;
     }

@@ -290,7 +290,7 @@ bool ManagerMovesWindows(::Display* x) {
 }
 
 bool X11Window::MovedByManager(POINT at) {
-  if (kind_ != Kind::Managed || !shown_ || (at.x == rect_.left && at.y == rect_.top)) return false;
+  if (!ManagedAndShown() || (at.x == rect_.left && at.y == rect_.top)) return false;
   rect_ = RECT{at.x, at.y, static_cast<int16_t>(at.x + rect_.right - rect_.left),
                static_cast<int16_t>(at.y + rect_.bottom - rect_.top)};
   return true;

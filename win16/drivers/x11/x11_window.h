@@ -63,6 +63,7 @@ class X11Window final : public DisplayWindow {
   // The screen point of the window's top-left pixel (input arrives relative to it).
   POINT Origin() const { return POINT{rect_.left, rect_.top}; }
   bool Owned() const { return kind_ != Kind::Foreign; }
+  bool ManagedAndShown() const { return kind_ == Kind::Managed && shown_; }
   // Mapped now (the last Show asked for it).
   bool Visible() const { return visible_; }
   // The server lost part of what the window showed, or the window changed size.
