@@ -84,7 +84,9 @@ class DialogWindowTest : public nightfog_test::DesktopSession {
     if (managed) {
       ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog).size() == 4; }, 3s));
     }
-    ASSERT_TRUE(WaitUntil([&] { return client_->WindowArea(dialog).width > 0; }, 3s));
+    // Shown and painted, so that the press lands on it: its navy caption is there.
+    auto navy = [](const Rgb& p) { return p.r == 0 && p.g == 0 && p.b == 0x80; };
+    ASSERT_TRUE(WaitUntil([&] { return client_->CountPixels(dialog, navy) > 0; }, 3s)) << Output();
     Area before = client_->WindowArea(dialog);
     std::string x = std::to_string(before.x + before.width / 2);
     std::string y = std::to_string(before.y + 10);
