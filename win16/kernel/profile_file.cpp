@@ -252,6 +252,18 @@ bool IsTrustedIn(const std::string& folder, uid_t owner) {
 
 namespace {
 
+// The path a symbolic link names, taken from the link's folder when it is relative;
+// empty when it cannot be read.
+std::string LinkAim(const std::string& link) {
+  char aim[PATH_MAX];
+  ssize_t length = ::readlink(link.c_str(), aim, sizeof aim - 1);
+  if (length <= 0) {
+    return std::string();
+  }
+  std::string named(aim, static_cast<size_t>(length));
+  return named.front() == '/' ? named : FolderOf(link) + "/" + named;
+}
+
 // Whether every link the kernel follows on the way to the folder is one it would follow
 // with its link protections on: a link to a folder that another user made in a shared
 // sticky folder (`/tmp/shots` -> `/etc`) aims the write as surely as a link to the file.
@@ -274,13 +286,11 @@ bool FolderLinksTrusted(const std::string& folder, int* hops) {
       if (!IsTrustedIn(FolderOf(next), info.st_uid) || ++*hops > kLinkHops) {
         return false;
       }
-      char link[PATH_MAX];
-      ssize_t length = ::readlink(next.c_str(), link, sizeof link - 1);
-      if (length <= 0) {
+      std::string aim = LinkAim(next);
+      if (aim.empty()) {
         return true;
       }
-      std::string aim(link, static_cast<size_t>(length));
-      next = aim.front() == '/' ? aim : FolderOf(next) + "/" + aim;
+      next = aim;
       if (!FolderLinksTrusted(next, hops)) {
         return false;
       }
@@ -313,13 +323,11 @@ std::string WriteTarget(const std::string& path) {
     if (!S_ISLNK(info.st_mode)) {
       return target;
     }
-    char link[PATH_MAX];
-    ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
-    if (length <= 0) {
+    std::string aim = LinkAim(target);
+    if (aim.empty()) {
       return target;
     }
-    std::string next(link, static_cast<size_t>(length));
-    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
+    target = aim;
   }
   return target;
 }
