@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -769,7 +770,10 @@ std::unique_ptr<Display> OpenX11Display(const DesktopRequest& options, std::stri
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(connection->X(), options.foreignWindow, &attributes) ||
         x11::TakeVanished(options.foreignWindow)) {
-      *error = "cannot open X11 window " + std::to_string(options.foreignWindow);
+      // In hexadecimal, as X tools (xwininfo, the daemon's log) name windows.
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(options.foreignWindow));
+      *error = std::string("cannot open X11 window ") + id + ": there is no such window";
       return nullptr;
     }
   }
