@@ -14,6 +14,13 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 // The page's mouse buttons (0 left, 1 middle, 2 right).
 constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right};
 constexpr int kTextSize = 32;
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// 0x00RRGGBB to the 32-bit word whose bytes in memory are R, G, B, 255.
+constexpr uint32_t CanvasOrder(uint32_t v) {
+  return kOpaque | (v & 0xFF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
+static_assert(CanvasOrder(0x00123456u) == 0xFF563412u);
 
 struct Fields {
   int32_t kind, code, x, y, modifiers, width, height;
@@ -128,11 +135,23 @@ void CanvasDisplay::Present(const Surface& screen, const std::vector<RECT>& dirt
 void CanvasDisplay::SetCursorVisible(bool visible) { nightfog_canvas_cursor(visible ? 1 : 0); }
 
 void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
+  // The canvas takes bytes R, G, B, A: the changed rectangles are copied into a picture
+  // of the screen in that order, which the page reads where it lies in module memory.
+  static std::vector<uint32_t> canvasOrder;
+  const size_t size = static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height);
+  if (canvasOrder.size() != size) canvasOrder.assign(size, kOpaque);
   for (const RECT& r : dirty) {
     const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
     const int right = std::min<int>(r.right, screen.width), bottom = std::min<int>(r.bottom, screen.height);
     if (right <= left || bottom <= top) continue;
-    nightfog_canvas_put(screen.pixels.data(), screen.width, left, top, right - left, bottom - top);
+    for (int y = top; y < bottom; ++y) {
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(screen.width);
+      const uint32_t* from = screen.pixels.data() + row;
+      uint32_t* to = canvasOrder.data() + row;
+      for (int x = left; x < right; ++x) to[x] = CanvasOrder(from[x]);
+    }
+    nightfog_canvas_put(canvasOrder.data(), screen.width, screen.height, left, top, right - left,
+                        bottom - top);
   }
   nightfog_canvas_presented();
 }
