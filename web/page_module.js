@@ -4,7 +4,9 @@
   var CONFIG = '/config';          // XDG_CONFIG_HOME of the run: the Windows directory lies in it
   var FONTS = '/usr/share/unifont';
   var STORE = 'nightfog:';         // localStorage keys: STORE + the file's path
-  var FONT_FILES = ['unifont_jp.hex', 'unifont.hex'];
+  // One file has the glyphs the layer finds in its two font files (scripts/web-fonts): it
+  // stands as the first, which is looked in first, and the second is empty.
+  var FONT_FILE = 'fonts/glyphs.hex.gz', FONT_FILES = ['unifont_jp.hex', 'unifont.hex'];
 
   var query = new URLSearchParams(location.search);
   var words = query.has('args') ? query.get('args').split(' ').filter(function(w) { return w; }) : ['/s'];
@@ -62,12 +64,13 @@
   function loadFonts() {
     addRunDependency('fonts');
     FS.mkdirTree(FONTS);
-    Promise.all(FONT_FILES.map(function(name) {
-      return fetch('fonts/' + name + '.gz').then(function(response) {
-        if (!response.ok) throw new Error('fonts/' + name + '.gz: ' + response.status);
-        return new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-      }).then(function(data) { FS.writeFile(FONTS + '/' + name, new Uint8Array(data)); });
-    })).catch(function(e) { report('the fonts could not be loaded: ' + e); })
+    fetch(FONT_FILE).then(function(response) {
+      if (!response.ok) throw new Error(FONT_FILE + ': ' + response.status);
+      return new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    }).then(function(data) {
+      FS.writeFile(FONTS + '/' + FONT_FILES[0], new Uint8Array(data));
+      FS.writeFile(FONTS + '/' + FONT_FILES[1], new Uint8Array(0));
+    }).catch(function(e) { report('the fonts could not be loaded: ' + e); })
       .then(function() { removeRunDependency('fonts'); });
   }
 
