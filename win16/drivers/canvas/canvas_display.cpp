@@ -1,6 +1,9 @@
 #include "win16/drivers/canvas/canvas_display.h"
 
 #include <algorithm>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include "win16/drivers/canvas/canvas_page.h"
 #include "win16/winnls/cp932_convert.h"
@@ -21,6 +24,20 @@ constexpr uint32_t CanvasOrder(uint32_t v) {
   return kOpaque | (v & 0xFF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
 }
 static_assert(CanvasOrder(0x00123456u) == 0xFF563412u);
+
+void ToCanvasOrder(const uint32_t* from, uint32_t* to, int count) {
+  int i = 0;
+#ifdef __wasm_simd128__
+  // Four pixels at a time: bytes B, G, R, 0 to R, G, B, 255.
+  const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(kOpaque));
+  for (; i + 4 <= count; i += 4) {
+    const v128_t v = wasm_v128_load(from + i);
+    const v128_t swapped = wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    wasm_v128_store(to + i, wasm_v128_or(swapped, opaque));
+  }
+#endif
+  for (; i < count; ++i) to[i] = CanvasOrder(from[i]);
+}
 
 struct Fields {
   int32_t kind, code, x, y, modifiers, width, height;
@@ -146,9 +163,7 @@ void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
     if (right <= left || bottom <= top) continue;
     for (int y = top; y < bottom; ++y) {
       const size_t row = static_cast<size_t>(y) * static_cast<size_t>(screen.width);
-      const uint32_t* from = screen.pixels.data() + row;
-      uint32_t* to = canvasOrder.data() + row;
-      for (int x = left; x < right; ++x) to[x] = CanvasOrder(from[x]);
+      ToCanvasOrder(screen.pixels.data() + row + left, canvasOrder.data() + row + left, right - left);
     }
     nightfog_canvas_put(canvasOrder.data(), screen.width, screen.height, left, top, right - left,
                         bottom - top);
