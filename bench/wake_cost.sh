@@ -16,6 +16,7 @@
 #
 #   NIGHTFOG_BENCH_ROUNDS   rounds (default 5)
 #   NIGHTFOG_BENCH_WAKES    wakes counted in each run, after 50 not counted (default 200)
+#   NIGHTFOG_BENCH_DELAY    milliseconds between frames for both (default 50, the saver's)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -gt 0 ] || set -- "$repo/build/release"
@@ -32,6 +33,7 @@ replay=$build/bench/bench_replay_client
 probe=$build/bench/libbench_wake_cost.so
 rounds=${NIGHTFOG_BENCH_ROUNDS:-5}
 wakes=${NIGHTFOG_BENCH_WAKES:-200}
+delay=${NIGHTFOG_BENCH_DELAY:-50}
 skip=50
 size=1920x1080
 scenes=(default rolling38)
@@ -39,7 +41,7 @@ declare -A scene_flags=([default]="" [rolling38]="--model rolling --stars 38 --s
 
 need_programs wake_cost "$scene_tool" "$replay" "$probe" "${builds[@]/%//nightfog}"
 command -v Xvfb >/dev/null || { echo "wake_cost: Xvfb not found" >&2; exit 2; }
-need_counts wake_cost "$rounds" "$wakes"
+need_counts wake_cost "$rounds" "$wakes" "$delay"
 
 work=$(mktemp -d)
 mkdir "$work/windir"
@@ -59,18 +61,21 @@ done
 # in $work/CASE.
 run() {
   local out=$work/$1 frames=$((skip + wakes + 20)) scene=${1%@*} nightfog
+  local seconds=$(( frames * delay / 1000 + 5 ))  # and the start, on a busy machine
   export WAKE_COST_OUT=$out WAKE_COST_SKIP=$skip WAKE_COST_WAKES=$wakes
   case $1 in
     replay-*)
       # Ends on SIGTERM; the probe has written its line by then.
-      LD_PRELOAD=$probe timeout -s TERM "$(( frames / 20 + 2 ))" "$replay" "$work/trace-${1#replay-}" \
+      LD_PRELOAD=$probe timeout -s TERM "$seconds" "$replay" "$work/trace-${1#replay-}" "$delay" \
         >/dev/null 2>&1 || true ;;
     *)
       nightfog=${builds[0]}/nightfog
       [[ $1 == *@* ]] && nightfog=${builds[${1#*@}]}/nightfog
+      # As a user runs it: no --frames, whose per-message observer a user's run does
+      # not have; it ends on SIGTERM, as the replay does, after the probe has written.
       # shellcheck disable=SC2086
-      LD_PRELOAD=$probe NIGHTFOG_WINDIR=$work/windir "$nightfog" --root ${scene_flags[$scene]} \
-        --frames "$frames" >/dev/null 2>&1 ;;
+      LD_PRELOAD=$probe NIGHTFOG_WINDIR=$work/windir timeout -s TERM "$seconds" \
+        "$nightfog" --root --delay "$(( delay * 1000 ))" ${scene_flags[$scene]} >/dev/null 2>&1 || true ;;
   esac
   unset WAKE_COST_OUT WAKE_COST_SKIP WAKE_COST_WAKES
 }

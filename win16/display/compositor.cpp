@@ -91,6 +91,11 @@ class ComposedWindow final : public DisplayWindow {
   void Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) override {
     memory_.Line(x0, y0, x1, y1, pen, clip);
   }
+  // Whole, so that a polyline costs one call through the table, not one a segment.
+  void Polyline(const POINT* points, int count, int dx, int dy, const gdi::PenInfo& pen,
+                const RECT& clip) override {
+    memory_.Polyline(points, count, dx, dy, pen, clip);
+  }
   void Fill(const RECT& area, uint32_t pixel) override { memory_.Fill(area, pixel); }
   void Point(int x, int y, uint32_t pixel) override { memory_.Point(x, y, pixel); }
   void Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn, int firstRow,

@@ -7,18 +7,9 @@ namespace win16::gdi {
 void Device::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT& clip) {
   const LineSteps steps = VisibleLineSteps(x0, y0, x1, y1, clip);
   const unsigned patternMask = pen.style == PS_DOT ? 1u : 0u;
-  int x = steps.x;
-  int y = steps.y;
-  int64_t error = steps.error;
-  for (int64_t i = steps.first; i <= steps.last; ++i) {
+  ForEachLinePixel(steps, [&](int64_t i, int x, int y) {
     if ((static_cast<unsigned>(i) & patternMask) == 0) Point(x, y, pen.pixel);
-    (steps.steep ? y : x) += steps.majorSign;
-    error += steps.twoM;
-    if (error >= steps.twoN) {
-      error -= steps.twoN;
-      (steps.steep ? x : y) += steps.minorSign;
-    }
-  }
+  });
 }
 
 void Device::Polyline(const POINT* points, int count, int dx, int dy, const PenInfo& pen,

@@ -47,31 +47,25 @@ void MemoryDevice::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, cons
   const int minorStep = steps.steep ? steps.minorSign : steps.minorSign * stride;
   uint32_t* const pixels = surface.pixels.data();
   ptrdiff_t at = static_cast<ptrdiff_t>(steps.y) * stride + steps.x;
-  int64_t error = steps.error;
-  for (int64_t i = steps.first; i <= steps.last; ++i) {
-    if ((static_cast<unsigned>(i) & patternMask) == 0) pixels[at] = pen.pixel;
-    at += majorStep;
-    error += steps.twoM;
-    if (error >= steps.twoN) {
-      error -= steps.twoN;
-      at += minorStep;
-    }
-  }
+  WalkLineSteps(
+      steps,
+      [&](int64_t i) {
+        if ((static_cast<unsigned>(i) & patternMask) == 0) pixels[at] = pen.pixel;
+      },
+      [&] { at += majorStep; }, [&] { at += minorStep; });
   surface.MarkDirty(Box(std::min(steps.x, steps.endX), std::min(steps.y, steps.endY),
                         std::max(steps.x, steps.endX) + 1, std::max(steps.y, steps.endY) + 1));
   if (rows_ == nullptr) return;
   // Row by row, the pixels the line went through (every step, dotted or not).
-  int x = steps.x;
-  int y = steps.y;
-  error = steps.error;
-  for (int64_t i = steps.first; i <= steps.last; ++i) {
-    rows_->MarkPixel(x, y);
-    (steps.steep ? y : x) += steps.majorSign;
-    error += steps.twoM;
-    if (error >= steps.twoN) {
-      error -= steps.twoN;
-      (steps.steep ? x : y) += steps.minorSign;
-    }
+  ForEachLinePixel(steps, [this](int64_t, int x, int y) { rows_->MarkPixel(x, y); });
+}
+
+// Each segment straight to Line: the device is final, so nothing goes through the table.
+void MemoryDevice::Polyline(const POINT* points, int count, int dx, int dy, const PenInfo& pen,
+                            const RECT& clip) {
+  for (int i = 1; i < count; ++i) {
+    MemoryDevice::Line(points[i - 1].x + dx, points[i - 1].y + dy, points[i].x + dx,
+                       points[i].y + dy, pen, clip);
   }
 }
 

@@ -22,6 +22,8 @@ class MemoryDevice final : public Device {
   int16_t DeviceWidth() const override { return surface_->width; }
   int16_t DeviceHeight() const override { return surface_->height; }
   void Line(int x0, int y0, int x1, int y1, const PenInfo& pen, const RECT& clip) override;
+  void Polyline(const POINT* points, int count, int dx, int dy, const PenInfo& pen,
+                const RECT& clip) override;
   void Fill(const RECT& area, uint32_t pixel) override;
   void Point(int x, int y, uint32_t pixel) override;
   void Glyph(int left, int top, const uint16_t* rows, int firstColumn, int endColumn,

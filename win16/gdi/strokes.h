@@ -32,6 +32,35 @@ struct LineSteps {
 
 LineSteps VisibleLineSteps(int x0, int y0, int x1, int y1, const RECT& clip);
 
+// The one Bresenham walk of every device: for each visible step i, at(i) draws it, then
+// major() moves along the major axis and, when the error reaches a whole pixel, minor()
+// across it. Each device keeps its own position: coordinates, or an offset into pixels.
+template <typename At, typename Major, typename Minor>
+void WalkLineSteps(const LineSteps& steps, At at, Major major, Minor minor) {
+  int64_t error = steps.error;
+  for (int64_t i = steps.first; i <= steps.last; ++i) {
+    at(i);
+    major();
+    error += steps.twoM;
+    if (error >= steps.twoN) {
+      error -= steps.twoN;
+      minor();
+    }
+  }
+}
+
+// The walk with the pixel's coordinates: visit(i, x, y) for each visible step i.
+template <typename Visit>
+void ForEachLinePixel(const LineSteps& steps, Visit visit) {
+  int x = steps.x;
+  int y = steps.y;
+  int& major = steps.steep ? y : x;
+  int& minor = steps.steep ? x : y;
+  WalkLineSteps(
+      steps, [&](int64_t i) { visit(i, x, y); }, [&] { major += steps.majorSign; },
+      [&] { minor += steps.minorSign; });
+}
+
 // Calls run(row, firstColumn, endColumn) for each run of set bits (bit 15 leftmost)
 // of rows firstRow..endRow-1, within columns firstColumn..endColumn-1.
 template <typename Run>

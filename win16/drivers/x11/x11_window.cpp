@@ -189,19 +189,9 @@ void X11Window::Glyph(int left, int top, const uint16_t* rows, int firstColumn, 
 void X11Window::InvertDottedFrame(int left, int top, int right, int bottom, int phase,
                                   const RECT& clip) {
   std::vector<XPoint> dots;
-  auto add = [&](int x, int y) {
-    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
-    if (((x + y) & 1) != (phase & 1)) return;
+  gdi::ForEachDottedFramePixel(left, top, right, bottom, phase, clip, [&](int x, int y) {
     dots.push_back(XPoint{Short(x), Short(y)});
-  };
-  for (int x = left; x <= right; ++x) {
-    add(x, top);
-    if (bottom != top) add(x, bottom);
-  }
-  for (int y = top + 1; y <= bottom - 1; ++y) {
-    add(left, y);
-    if (right != left) add(right, y);
-  }
+  });
   if (dots.empty()) return;
   for (const RECT& edge : {RECT{Short(left), Short(top), Short(right + 1), Short(top + 1)},
                            RECT{Short(left), Short(bottom), Short(right + 1), Short(bottom + 1)},
