@@ -36,6 +36,7 @@ import browser  # noqa: E402
 SIZE = (1280, 720)
 SCENES = [("default scene", []), ("heaviest scene", ["--model", "rolling", "--stars", "38", "--solid"])]
 RECORDED_FRAMES = 60  # the minimal page plays these in a loop
+WARM_UP = 5.0  # seconds each page runs before it is measured
 SPEED1 = ["--speed", "1", "--stars", "38", "--solid", "--flat"]
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -167,7 +168,8 @@ async def browser_cpu(server, url, seconds, shot):
         await show_whole_canvas(page)
         await page.open(url)
         await page.wait_for("+(document.body.dataset.presents || 0) > 1")
-        await asyncio.sleep(1.0)
+        # Past the start: the module's optimised code is compiled in the first seconds.
+        await asyncio.sleep(WARM_UP)
         pids = drawing_processes(chrome)
         before = {pid: cpu_seconds(pid) for pid in pids}
         frames = int(await page.evaluate("document.body.dataset.presents"))
