@@ -2,7 +2,8 @@
 """bench/web_page.py [--seconds S] [--web DIR] [--shots DIR]: the web build beside the native one.
 
   the cost of drawing, for the default scene and the heaviest (--model rolling --stars 38
-    --solid) on a 1280x720 canvas, S seconds (default 30) of each, side by side:
+    --solid) on a 1280x720 canvas, S seconds (default 30) of each after 5 s of warm-up,
+    the three at once (so that the rest of the machine weighs on them alike):
     - the page in headless Chromium: CPU time of its renderer and GPU processes;
     - a minimal page in the same browser that only puts on a canvas the same rectangles of
       the same frames (recorded from the page beforehand, replayed at the page's frame
@@ -45,11 +46,12 @@ TICK = os.sysconf("SC_CLK_TCK")
 RECORDER = """
 (() => {
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  const rec = window.nightfogRecording = {from: %d, count: %d, parts: []};
+  const rec = window.nightfogRecording = {from: %d, count: %d, parts: [], times: []};
   CanvasRenderingContext2D.prototype.putImageData = function(image, dx, dy, sx, sy, sw, sh) {
     put.apply(this, arguments);
     const frame = +(document.body.dataset.presents || 0) + 1 - rec.from;
     if (frame < 0 || frame >= rec.count) return;
+    if (rec.times[frame] === undefined) rec.times[frame] = performance.now();
     if (sx === undefined) { sx = 0; sy = 0; sw = image.width; sh = image.height; }
     const bytes = new Uint8ClampedArray(sw * sh * 4);
     for (let row = 0; row < sh; ++row) {
@@ -97,6 +99,7 @@ MINIMAL = """<!doctype html>
 class BenchHandler(browser.QuietHandler):
     """The page's folder, and the recording: POSTed by the recorder, read by the minimal page."""
     recording = b""
+    rate = 0.0  # frames a second of the recorded page
     minimal = b""
 
     def do_POST(self):
@@ -198,6 +201,8 @@ async def record(server, scene):
         await page.wait_for(f"+(document.body.dataset.presents || 0) >= {first + RECORDED_FRAMES}")
         if not await page.evaluate(UPLOAD):
             raise RuntimeError("the recording was not taken")
+        BenchHandler.rate = await page.evaluate(
+            "(() => { const t = nightfogRecording.times; return (t.length - 1) * 1000 / (t[t.length - 1] - t[0]); })()")
         await socket.close()
     finally:
         chrome.close()
@@ -229,7 +234,7 @@ class PrivateXvfb:
         self.process.wait()
 
 
-def native_cpu(native, scene, seconds):
+def native_cpu(native, scene, seconds, warm_up):
     """CPU seconds of nightfog --root and its Xvfb over seconds of the scene."""
     with tempfile.TemporaryDirectory() as folder:
         env = dict(os.environ, TMPDIR=folder, XDG_RUNTIME_DIR=folder)
@@ -239,7 +244,7 @@ def native_cpu(native, scene, seconds):
         saver = subprocess.Popen([str(native), "--root", "--windir", folder] + scene, env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            time.sleep(1.0)
+            time.sleep(warm_up)
             pids = [saver.pid, xvfb.process.pid]
             before = [cpu_seconds(pid) for pid in pids]
             time.sleep(seconds)
@@ -251,6 +256,18 @@ def native_cpu(native, scene, seconds):
             saver.wait()
             xvfb.close()
     return used
+
+
+async def side_by_side(server, native, scene, seconds, shot):
+    """The page, the minimal page (at the frame rate of the recorded page) and native, all at once, so that the rest of the machine weighs on
+    them alike: page CPU, page frames/s, minimal CPU, minimal frames/s, native CPU."""
+    url = server.url(size_args() + scene + ["/s"])
+    minimal_url = server.url(None).replace("index.html", f"minimal.html?fps={BenchHandler.rate:.3f}")
+    page, minimal, native_s = await asyncio.gather(
+        browser_cpu(server, url, seconds, shot("page")),
+        browser_cpu(server, minimal_url, seconds, shot("minimal")),
+        asyncio.to_thread(native_cpu, native, scene, seconds, WARM_UP + 1.0))
+    return page + minimal + (native_s,)
 
 
 def timed(args):
@@ -307,21 +324,16 @@ def main():
     try:
         for name, scene in SCENES:
             shot = (lambda kind: options.shots / f"{name.split()[0]}-{kind}.png") if options.shots else (lambda k: None)
-            recorded = record(server, scene)
-            recorded = asyncio.run(recorded)
-            page, rate = asyncio.run(browser_cpu(server, server.url(size_args() + scene + ["/s"]),
-                                                 options.seconds, shot("page")))
-            url = server.url(None).replace("index.html", f"minimal.html?fps={rate:.3f}")
-            minimal, minimal_rate = asyncio.run(browser_cpu(server, url, options.seconds, shot("minimal")))
-            rows.append((name, scene, page, rate, minimal, minimal_rate, native_cpu(native, scene, options.seconds),
-                         recorded))
+            recorded = asyncio.run(record(server, scene))
+            rows.append((name, scene, recorded) +
+                        asyncio.run(side_by_side(server, native, scene, options.seconds, shot)))
         first, speed1_rate = asyncio.run(speed1_figures(server))
     finally:
         server.close()
     print(f"CPU seconds over {options.seconds:g} s at {SIZE[0]}x{SIZE[1]} (page: {options.web}):")
     print("| scene | page (renderer + GPU) | minimal page | page / minimal | native --root + Xvfb |")
     print("| --- | --- | --- | --- | --- |")
-    for name, scene, page, rate, minimal, minimal_rate, native_s, recorded in rows:
+    for name, scene, recorded, page, rate, minimal, minimal_rate, native_s in rows:
         flags = f" (`{' '.join(scene)}`)" if scene else ""
         print(f"| {name}{flags} | {page:.2f} s ({rate:.1f} frames/s) | {minimal:.2f} s ({minimal_rate:.1f} frames/s,"
               f" {RECORDED_FRAMES} frames of {recorded / 1e6:.1f} MB) | {page / minimal:.2f} | {native_s:.2f} s |")
