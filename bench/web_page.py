@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""bench/web_page.py [--seconds S] [--web DIR] [--shots DIR]: the web build beside the native one.
+"""bench/web_page.py [--seconds S] [--rounds N] [--web DIR] [--shots DIR]: the web build beside
+the native one.
 
   the cost of drawing, for the default scene and the heaviest (--model rolling --stars 38
     --solid) on a 1280x720 canvas, S seconds (default 30) of each after 5 s of warm-up,
-    the three at once (so that the rest of the machine weighs on them alike):
+    the three at once (so that the rest of the machine weighs on them alike), N rounds
+    (default 3) of them, the median shown:
     - the page in headless Chromium: CPU time of its renderer and GPU processes;
     - a minimal page in the same browser that only puts on a canvas the same rectangles of
       the same frames (recorded from the page beforehand, replayed at the page's frame
@@ -25,6 +27,7 @@ import gzip
 import os
 import pathlib
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -314,6 +317,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=30.0)
     parser.add_argument("--web", type=pathlib.Path, default=ROOT / "build" / "web")
     parser.add_argument("--shots", type=pathlib.Path)
+    parser.add_argument("--rounds", type=int, default=3, help="of the three at once; the median is shown")
     options = parser.parse_args()
     native = ROOT / "build" / "release" / "nightfog"
     if options.shots:
@@ -325,18 +329,23 @@ def main():
         for name, scene in SCENES:
             shot = (lambda kind: options.shots / f"{name.split()[0]}-{kind}.png") if options.shots else (lambda k: None)
             recorded = asyncio.run(record(server, scene))
-            rows.append((name, scene, recorded) +
-                        asyncio.run(side_by_side(server, native, scene, options.seconds, shot)))
+            rounds = [asyncio.run(side_by_side(server, native, scene, options.seconds, shot))
+                      for _ in range(options.rounds)]
+            rows.append((name, scene, recorded, rounds))
         first, speed1_rate = asyncio.run(speed1_figures(server))
     finally:
         server.close()
-    print(f"CPU seconds over {options.seconds:g} s at {SIZE[0]}x{SIZE[1]} (page: {options.web}):")
-    print("| scene | page (renderer + GPU) | minimal page | page / minimal | native --root + Xvfb |")
+    print(f"CPU seconds over {options.seconds:g} s at {SIZE[0]}x{SIZE[1]}, median of {options.rounds} rounds"
+          f" (page: {options.web}):")
+    print("| scene | page (renderer + GPU) | minimal page | page / minimal (each round) | native --root + Xvfb |")
     print("| --- | --- | --- | --- | --- |")
-    for name, scene, recorded, page, rate, minimal, minimal_rate, native_s in rows:
+    for name, scene, recorded, rounds in rows:
         flags = f" (`{' '.join(scene)}`)" if scene else ""
+        page, rate, minimal, minimal_rate, native_s = (statistics.median(r[i] for r in rounds) for i in range(5))
+        ratios = sorted(r[0] / r[2] for r in rounds)
         print(f"| {name}{flags} | {page:.2f} s ({rate:.1f} frames/s) | {minimal:.2f} s ({minimal_rate:.1f} frames/s,"
-              f" {RECORDED_FRAMES} frames of {recorded / 1e6:.1f} MB) | {page / minimal:.2f} | {native_s:.2f} s |")
+              f" {RECORDED_FRAMES} frames of {recorded / 1e6:.1f} MB) | {statistics.median(ratios):.2f}"
+              f" ({' '.join(f'{x:.2f}' for x in ratios)}) | {native_s:.2f} s |")
     print(f"page, Speed 1, 640x480 ({' '.join(SPEED1)}): {speed1_rate:.1f} frames/s; start to first frame {first} ms")
     print(f"1000 frames headless: native {timed([str(native)]):.2f} s, "
           f"WebAssembly under node {timed(['node', str(options.web / 'nightfog-node.js')]):.2f} s")
