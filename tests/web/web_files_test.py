@@ -2,7 +2,7 @@
 """What the page is sent: the one font file scripts/web-fonts makes of the layer's two, and
 scripts/web sending the build's compressed copies to a client that takes gzip.
 
-usage: web_files_test.py WEB_DIR (the serving part skips when the web build is missing)
+usage: web_files_test.py WEB_DIR
 """
 import gzip
 import pathlib
@@ -10,9 +10,6 @@ import subprocess
 import sys
 import tempfile
 import urllib.request
-
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import web_runs  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 A_JP, A_OTHER = "41:" + "1" * 32, "41:" + "2" * 32
@@ -49,8 +46,8 @@ def fetch(url, method="GET", accept=None):
 
 
 def serving(web, failures):
-    server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "web")], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True)
+    server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "web"), "--dir", str(web)],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         base = server.stdout.readline().split()[0].rsplit("/", 1)[0]
         for name, kind in [("nightfog.wasm", "application/wasm"), ("nightfog.js", "text/javascript"),
@@ -80,16 +77,16 @@ def main():
     web = pathlib.Path(sys.argv[1])
     failures = []
     fonts(failures)
-    # scripts/web serves build/web of this tree.
-    tried = web.resolve() == (ROOT / "build" / "web").resolve() and (web / "nightfog.wasm.gz").exists()
-    if tried:
+    if not (web / "nightfog.wasm").exists():
+        failures.append(f"{web} has no web build: build it with scripts/build web")
+    elif not (web / "nightfog.wasm.gz").exists():
+        failures.append(f"{web} has no compressed copies: build it again with scripts/build web")
+    else:
         serving(web, failures)
     for failure in failures:
         print("FAIL " + failure)
-    if not failures and not tried:
-        print(f"{web} is not build/web with its compressed copies: scripts/web not tried")
-        return web_runs.SKIP
     return 1 if failures else 0
+
 
 if __name__ == "__main__":
     sys.exit(main())
