@@ -32,12 +32,17 @@ endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-scene.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/man/nightfog-desktop.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The documents a user of the package reads: share/doc/nightfog.
+# The documents a user of the package reads: share/doc/nightfog. The developer's manual
+# (docs/HACKING.md) and its pictures stay in the sources.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NEWS
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The README's pictures, where its links find them.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.gif")
+# The pictures the README shows, where its links find them.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
+string(REGEX MATCHALL "!\\[[^]]*\\]\\(docs/[^)]+\\)" readme_pictures "${readme}")
+list(TRANSFORM readme_pictures REPLACE "^.*\\(docs/([^)]+)\\)$" "${CMAKE_SOURCE_DIR}/docs/\\1")
+list(REMOVE_DUPLICATES readme_pictures)
+install(FILES ${readme_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # The idle timer's autostart entry, not enabled for anyone: each user who wants it copies
 # it to ~/.config/autostart (see the README).
 install(FILES ${freedesktop_dir}/nightfog-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/nightfog)

@@ -1,6 +1,7 @@
 #include "desktop_applet/profile_names.h"
 
 #include "desktop_applet/resource_ids.h"
+#include "win16/string_loads.h"
 #include "win16/windows.h"
 
 HINSTANCE desktopInstance = 0;
@@ -14,21 +15,19 @@ char desktopPasswordKey[40] = "";
 
 namespace {
 
-struct NameString {
-  UINT id;
-  char* buffer;
-};
-
-const NameString kNames[] = {
-    {IDS_SAVER_NAME, desktopSaverName},           {IDS_SAVER_PROGRAM, desktopSaverProgram},
-    {IDS_SAVER_FILE, desktopSaverFile},           {IDS_SAVER_SECTION, desktopSaverSection},
-    {IDS_PASSWORD_SWITCH, desktopPasswordSwitch}, {IDS_PASSWORD_SECTION, desktopPasswordSection},
-    {IDS_PASSWORD_KEY, desktopPasswordKey},
+const StringLoad kNames[] = {
+    {IDS_SAVER_NAME, desktopSaverName, sizeof desktopSaverName},
+    {IDS_SAVER_PROGRAM, desktopSaverProgram, sizeof desktopSaverProgram},
+    {IDS_SAVER_FILE, desktopSaverFile, sizeof desktopSaverFile},
+    {IDS_SAVER_SECTION, desktopSaverSection, sizeof desktopSaverSection},
+    {IDS_PASSWORD_SWITCH, desktopPasswordSwitch, sizeof desktopPasswordSwitch},
+    {IDS_PASSWORD_SECTION, desktopPasswordSection, sizeof desktopPasswordSection},
+    {IDS_PASSWORD_KEY, desktopPasswordKey, sizeof desktopPasswordKey},
 };
 
 }  // namespace
 
 void LoadProfileNames(HINSTANCE instance) {
   desktopInstance = instance;
-  for (const NameString& name : kNames) LoadString(instance, name.id, name.buffer, sizeof desktopSaverName);
+  LoadStrings(instance, kNames);
 }

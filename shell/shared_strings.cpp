@@ -2,6 +2,7 @@
 
 #include "resources/resource_ids.h"
 #include "shell/entry_point.h"
+#include "win16/string_loads.h"
 #include "win16/windows.h"
 
 char passwordSwitchKey[22] = "";
@@ -12,12 +13,7 @@ char settingsSection[40] = "";
 
 namespace {
 
-struct SharedString {
-  UINT id;
-  char* buffer;
-  short size;
-};
-const SharedString kSharedStrings[] = {
+const StringLoad kSharedStrings[] = {
     {IDS_PASSWORD_SWITCH, passwordSwitchKey, sizeof passwordSwitchKey},
     {IDS_SETTINGS_FILE, settingsFile, sizeof settingsFile},
     {IDS_PASSWORD_SECTION, passwordSection, sizeof passwordSection},
@@ -26,6 +22,4 @@ const SharedString kSharedStrings[] = {
 
 }  // namespace
 
-void LoadSharedStrings() {
-  for (const SharedString& s : kSharedStrings) LoadString(saverInstance, s.id, s.buffer, s.size);
-}
+void LoadSharedStrings() { LoadStrings(saverInstance, kSharedStrings); }

@@ -54,9 +54,25 @@ if(at EQUAL -1)
   message(FATAL_ERROR "the menu entry does not name the installed hack ${installed_hack}:\n${text}")
 endif()
 
-# The documents, as they are in the sources, under share/doc/nightfog.
+# The documents, as they are in the sources, under share/doc/nightfog: the README, the
+# licence, the news and the pictures the README shows, and nothing else (the developer's
+# manual stays in the sources).
 staged(doc "${DOC_DIR}")
-foreach(name README.md LICENSE NEWS)
+file(READ "${SOURCE_DIR}/README.md" readme)
+string(REGEX MATCHALL "!\\[[^]]*\\]\\(docs/[^)]+\\)" pictures "${readme}")
+list(TRANSFORM pictures REPLACE "^.*\\((docs/[^)]+)\\)$" "\\1")
+list(REMOVE_DUPLICATES pictures)
+if(NOT pictures)
+  message(FATAL_ERROR "no picture found in the README's links")
+endif()
+set(expected README.md LICENSE NEWS ${pictures})
+file(GLOB_RECURSE installed_docs RELATIVE "${doc}" "${doc}/*")
+list(SORT expected)
+list(SORT installed_docs)
+if(NOT installed_docs STREQUAL expected)
+  message(FATAL_ERROR "${doc} holds\n  ${installed_docs}\nnot the README, LICENSE, NEWS and the README's pictures:\n  ${expected}")
+endif()
+foreach(name ${expected})
   if(NOT EXISTS "${doc}/${name}")
     message(FATAL_ERROR "${name} is not installed into ${doc}")
   endif()

@@ -14,7 +14,7 @@
 
 #include "shell/scramble_password.h"
 #include "tests/cp932_password_entry.h"
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
 extern char** environ;
 

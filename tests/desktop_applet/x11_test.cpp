@@ -2,7 +2,7 @@
 // Test button starts the saver full screen on the same display, which input ends.
 #include <fstream>
 
-#include "tests/win16/launcher/desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace nightfog_test {
 namespace {

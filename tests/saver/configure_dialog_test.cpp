@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
 namespace nightfog_test {
 namespace {

@@ -5,16 +5,17 @@
 // headless display), counted by this executable's own operator new.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "resources/resources.h"
-#include "tests/win16/kernel/temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "win16/launcher/launcher.h"
 
 namespace {
@@ -60,8 +61,7 @@ long AllocationsOfRun(const std::vector<std::string>& settings, int frames) {
   nightfog_test::TempFolder windir;
   int fds[2];
   if (pipe(fds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
+  auto child = nightfog_test::ChildProcess::Fork([&] {
     allocations = 0;  // the child's own, not the test's before the fork
     close(fds[0]);
     reportFd = fds[1];
@@ -74,16 +74,17 @@ long AllocationsOfRun(const std::vector<std::string>& settings, int frames) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::exit(Win16Launch(static_cast<int>(words.size()), argv.data(), nightfogModule));
-  }
+    return 0;
+  });
   close(fds[1]);
+  // The count is a few bytes: the pipe holds it until the child has ended.
+  const bool ended = child && child->Finish(std::chrono::seconds(120));
   std::string text;
   char buffer[64];
   ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  while (ended && (got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
   close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
+  if (!ended || !child->ExitedWith(0) || text.empty()) return -1;
   return std::stol(text);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "saver/saver_proc.h"
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 #include "win16/gdi/png.h"
 
 namespace nightfog_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/cp932_password_entry.h"
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 #include "win16/gdi/png.h"
 
 namespace nightfog_test {
@@ -85,6 +85,13 @@ TEST(Dismissal, PasswordGate) {
   const GateCase kCases[] = {
       {{"protection off", "1000 key F2\n", true}, &unprotected},
       {{"right password", "1000 key F2\n1100 type secret\n1200 key RETURN\n", true}, &kProtected},
+      // The key that wakes the saver is not typed into the request it opens.
+      {{"woken by a typed letter", "1000 type a\n1100 type secret\n1200 key RETURN\n", true},
+       &kProtected},
+      {{"woken by a typed space", "1000 type  \n1100 type secret\n1200 key RETURN\n", true},
+       &kProtected},
+      {{"woken by a click", "1000 click 100 100\n1100 type secret\n1200 key RETURN\n", true},
+       &kProtected},
       {{"right password in upper case", "1000 key F2\n1100 type SECRET\n1200 key RETURN\n", true},
        &kProtected},
       {{"right password after a mouse movement",

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
 namespace nightfog_test {
 namespace {
@@ -47,25 +47,25 @@ TEST(EntryPoint, CommandLineChoosesTheMode) {
 class HeldSaver {
  public:
   explicit HeldSaver(const Sandbox& sandbox) : sandbox_(sandbox) {
-    pid_ = StartNightfog(sandbox_, options_);
+    run_ = StartNightfog(sandbox_, options_);
     const std::string trace = sandbox_.Root() + "/" + options_.tag + "trace.txt";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ReadFile(trace).find("Rectangle") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ::kill(pid_, SIGSTOP);
+    run_->Signal(SIGSTOP);
   }
   ~HeldSaver() {
-    ::kill(pid_, SIGKILL);
-    ::kill(pid_, SIGCONT);
-    FinishNightfog(sandbox_, options_, pid_);
+    run_->Signal(SIGKILL);
+    run_->Signal(SIGCONT);
+    FinishNightfog(sandbox_, options_, std::move(run_));
   }
 
  private:
   const Sandbox& sandbox_;
   RunOptions options_{.commandLine = "/s", .tag = "held-"};
-  pid_t pid_;
+  std::unique_ptr<ChildProcess> run_;
 };
 
 // A headless run is a machine of its own: another one beside it, with the same Windows

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
 namespace nightfog_test {
 namespace {
@@ -87,11 +87,27 @@ TEST(OutputFiles, SnapshotWritesDevicesAndFifosInPlaceAndNeverRemovesThem) {
   EXPECT_TRUE(std::filesystem::is_character_file(full)) << "the device node is gone";
 }
 
+// Each output the run writes, as the command line names it.
+struct Output {
+  const char* option;
+  const char* what;       // as the message names it
+  const char* signature;  // how the file written begins
+};
+const Output kOutputs[] = {{"--snapshot", "the snapshot", "\x89PNG\r\n\x1a\n"},
+                           {"--trace", "the trace", "FillRect "},
+                           {"--gif", "the recording", "GIF89a"}};
+
+RunResult WriteOutput(const Sandbox& sandbox, const Output& output, const std::string& path) {
+  return RunNightfog(sandbox, {.commandLine = "/s", .frames = 3, .trace = false,
+                               .launcherOptions = {output.option, path}});
+}
+
 // In a sticky folder anyone may write to (as /tmp is), a link that another user owns is
-// not followed, and another user's FIFO is not written: root's snapshot would otherwise
+// not followed, and another user's FIFO is not written: root's output would otherwise
 // replace any file, create one anywhere, or stall, at that user's choice. The same links
-// owned by this process's user are followed.
-TEST(OutputFiles, SnapshotNeverFollowsAnotherUsersLinkInASharedStickyFolder) {
+// owned by this process's user are followed. So for every output, whatever the kernel's
+// own link protections.
+TEST(OutputFiles, OutputsNeverFollowAnotherUsersLinkInASharedStickyFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
   const passwd* nobody = ::getpwnam("nobody");
   ASSERT_NE(nobody, nullptr);
@@ -106,51 +122,60 @@ TEST(OutputFiles, SnapshotNeverFollowsAnotherUsersLinkInASharedStickyFolder) {
       {"its own link to a file", false, false},
       {"its own dangling link", true, false},
   };
-  for (const LinkCase& c : kCases) {
+  for (const Output& output : kOutputs) {
+    for (const LinkCase& c : kCases) {
+      SCOPED_TRACE(std::string(output.option) + ", " + c.name);
+      Sandbox sandbox;
+      const std::string shared = sandbox.Root() + "/shared";
+      ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+      ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+      const std::string victim = sandbox.Root() + "/victim";
+      if (!c.dangling) {
+        std::ofstream(victim) << "the victim's own bytes";
+        ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+      }
+      const std::string link = shared + "/out";
+      ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+      if (c.othersLink) {
+        ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+      }
+
+      RunResult run = WriteOutput(sandbox, output, link);
+      if (c.othersLink) {
+        EXPECT_EQ(run.status, kOutputFailedStatus) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find(std::string("cannot write ") + output.what + " " + link),
+                  std::string::npos)
+            << run.errorOutput;
+        EXPECT_EQ(std::filesystem::exists(victim), !c.dangling);
+        if (!c.dangling) {
+          EXPECT_EQ(ReadFile(victim), "the victim's own bytes");
+        }
+      } else {
+        EXPECT_EQ(run.status, kSaverStatus) << run.errorOutput;
+        const std::string signature = output.signature;
+        EXPECT_EQ(ReadFile(victim).substr(0, signature.size()), signature);
+      }
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+
+    // Another user's FIFO there: opened for reading and writing by the test, so that a
+    // write would neither block nor go unseen.
+    SCOPED_TRACE(std::string(output.option) + ", another user's FIFO");
     Sandbox sandbox;
     const std::string shared = sandbox.Root() + "/shared";
     ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::string victim = sandbox.Root() + "/victim";
-    if (!c.dangling) std::ofstream(victim) << "the victim's own bytes";
-    const std::string link = shared + "/out.png";
-    ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
-    if (c.othersLink) {
-      ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    }
-
-    RunResult run = Snapshot(sandbox, link);
-    if (c.othersLink) {
-      EXPECT_EQ(run.status, kOutputFailedStatus) << c.name << "\n" << run.errorOutput;
-      EXPECT_NE(run.errorOutput.find("cannot write the snapshot " + link), std::string::npos)
-          << c.name << "\n" << run.errorOutput;
-      EXPECT_EQ(std::filesystem::exists(victim), !c.dangling) << c.name;
-      if (!c.dangling) {
-        EXPECT_EQ(ReadFile(victim), "the victim's own bytes") << c.name;
-      }
-    } else {
-      EXPECT_EQ(run.status, kSaverStatus) << c.name << "\n" << run.errorOutput;
-      EXPECT_EQ(ReadFile(victim).substr(0, 8), kPngSignature) << c.name;
-    }
-    EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+    const std::string fifo = shared + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(fifo.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    RunResult run = WriteOutput(sandbox, output, fifo);
+    EXPECT_EQ(run.status, kOutputFailedStatus) << run.errorOutput;
+    char byte;
+    EXPECT_EQ(::read(held, &byte, 1), -1) << "the output was written into the FIFO";
+    ::close(held);
   }
-
-  // Another user's FIFO there: opened for reading and writing by the test, so that a
-  // write would neither block nor go unseen.
-  Sandbox sandbox;
-  const std::string shared = sandbox.Root() + "/shared";
-  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-  const std::string fifo = shared + "/pipe.png";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-  ASSERT_EQ(::chown(fifo.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-  int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
-  ASSERT_GE(held, 0);
-  RunResult run = Snapshot(sandbox, fifo);
-  EXPECT_EQ(run.status, kOutputFailedStatus) << run.errorOutput;
-  char byte;
-  EXPECT_EQ(::read(held, &byte, 1), -1) << "the snapshot was written into the FIFO";
-  ::close(held);
 }
 
 TEST(OutputFiles, OutputThatCannotBeWrittenInFullEndsWithStatusFour) {

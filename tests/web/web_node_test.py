@@ -15,9 +15,8 @@ import web_runs  # noqa: E402
 
 def main():
     native, node, module = sys.argv[1], sys.argv[2], sys.argv[3]
-    if not pathlib.Path(module).exists():
-        print(f"{module} is missing: build it with scripts/build web", file=sys.stderr)
-        return web_runs.SKIP
+    if web_runs.check_build(module):
+        return 1
     failures = []
     for case in web_runs.CASES:
         with web_runs.Sandbox() as box:

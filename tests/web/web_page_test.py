@@ -162,9 +162,8 @@ async def test_page(program, chrome, server, box, checks):
 
 def main():
     program, chromium, web_dir = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
-    if not (web_dir / "nightfog.js").exists():
-        print(f"{web_dir}/nightfog.js is missing: build it with scripts/build web", file=sys.stderr)
-        return web_runs.SKIP
+    if web_runs.check_build(web_dir / "nightfog.js"):
+        return 1
     checks = Checks()
     with web_runs.Sandbox() as box:
         server = browser.PageServer(web_dir)

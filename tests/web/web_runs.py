@@ -4,9 +4,46 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 
-SKIP = 77  # CTest's SKIP_RETURN_CODE: the web build is not there
+
+# What the web build is made of, in the source tree: a file changed there since the build
+# makes the build stale, and a comparison of it with the native program meaningless.
+SOURCE_TREE = pathlib.Path(__file__).resolve().parents[2]
+BUILT_FROM = ["CMakeLists.txt", "cmake", "desktop_applet", "diagnostics", "eye", "geometry",
+              "motion", "resources", "saver", "scene", "scripts/web-fonts", "shapes", "shell",
+              "web", "win16"]
+TO_DO = ("build the web build with scripts/build web (or point NIGHTFOG_WEB_DIR at one), "
+         "or configure with -DNIGHTFOG_WEB_TESTS=OFF to run the other tests without it")
+
+
+def newest_source():
+    newest, where = 0.0, None
+    for part in BUILT_FROM:
+        top = SOURCE_TREE / part
+        for path in [top] if top.is_file() else top.rglob("*"):
+            if path.is_file() and path.stat().st_mtime > newest:
+                newest, where = path.stat().st_mtime, path
+    return newest, where
+
+
+def check_build(path):
+    """0 when the web build's file at path is there and the build was brought up to date
+    (its .built stamp) after every change to what it is made of; otherwise says what is
+    wrong and what to do, and returns 1."""
+    path = pathlib.Path(path)
+    if not path.exists():
+        print(f"{path} is missing: {TO_DO}", file=sys.stderr)
+        return 1
+    stamp = path.parent / ".built"
+    built = (stamp if stamp.exists() else path).stat().st_mtime
+    newest, where = newest_source()
+    if newest > built:
+        print(f"{path} is older than {where.relative_to(SOURCE_TREE)}: the web build is stale; "
+              f"{TO_DO}", file=sys.stderr)
+        return 1
+    return 0
 
 # Protected by "secret", stored scrambled, in the password section of code page 932.
 PROTECTED = ("[ScreenSaver.Vesko]\r\nPWProtected=1\r\n"

@@ -74,6 +74,10 @@ class DisplayWindow : public gdi::Device {
   virtual void Show(bool visible) = 0;
   // The window rectangle in screen coordinates, after a move or a change of size.
   virtual void Place(const RECT& rect) = 0;
+  // The button pressed at that screen point on the window's own caption: a desktop
+  // whose window manager places the windows moves this one with the pointer until the
+  // button is released. False where the display has no such move.
+  virtual bool BeginMove(POINT /*screenPoint*/) { return false; }
 };
 
 // What every display gives, whether it shows windows or one composed screen: the

@@ -11,6 +11,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "win16/kernel/output_file.h"
 #include "win16/kernel/unique_fd.h"
 
 namespace win16 {
@@ -83,10 +84,12 @@ GifRecorder::~GifRecorder() { Close(); }
 
 bool GifRecorder::Open(const std::string& path, int16_t width, int16_t height,
                        std::string* error) {
-  // Opened here rather than by giflib, which would make the file readable by its owner only.
-  UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  // Opened here rather than by giflib, which would make the file readable by its owner
+  // only and follow any link.
+  std::string why;
+  UniqueFd fd(OpenOutputStream(path, &why));
   if (!fd.valid()) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
+    *error = "cannot write " + path + ": " + why;
     return false;
   }
   int status = 0;

@@ -39,6 +39,7 @@ class TeeWindow final : public DisplayWindow {
     shown_->Place(rect);
     copy_->Place(rect);
   }
+  bool BeginMove(POINT screenPoint) override { return shown_->BeginMove(screenPoint); }
   int16_t DeviceWidth() const override { return shown_->DeviceWidth(); }
   int16_t DeviceHeight() const override { return shown_->DeviceHeight(); }
   void Line(int x0, int y0, int x1, int y1, const gdi::PenInfo& pen, const RECT& clip) override {

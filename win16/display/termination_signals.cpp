@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace win16 {
@@ -15,12 +16,16 @@ bool installed = false;
 int wakePipe[2] = {-1, -1};
 
 void OnTerminationSignal(int signal) {
+  // The interrupted code may be about to read errno; a failed write (a full pipe) must
+  // not change it under it.
+  const int savedErrno = errno;
   caughtSignal = signal;
   unreported = 1;
   if (wakePipe[1] >= 0) {
     char byte = 1;
     [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
   }
+  errno = savedErrno;
 }
 
 }  // namespace

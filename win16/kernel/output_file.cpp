@@ -81,17 +81,83 @@ bool FolderExists(const std::string& path) {
   return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0;
 }
 
+constexpr char kOthersLink[] =
+    "another user's link or file in a folder anyone may write to is not followed";
+
+bool IsDeviceOrFifo(mode_t mode) {
+  return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+// What a write through the path reaches: the resolved target, or where that names
+// nothing the kernel still reaches (/dev/stdout, a /proc link to a pipe or socket), the
+// device, FIFO or socket the kernel reaches. The links on the way were trusted.
+bool StatReached(const std::string& path, const std::string& target, struct stat* info) {
+  if (::stat(target.c_str(), info) == 0) return true;
+  int error = errno;
+  if (error == ENOENT && ::stat(path.c_str(), info) == 0 && IsDeviceOrFifo(info->st_mode)) {
+    return true;
+  }
+  errno = error;
+  return false;
+}
+
 }  // namespace
+
+int OpenOutputStream(const std::string& path, std::string* why) {
+  const std::string target = WriteTarget(path);
+  if (target.empty()) {
+    *why = kOthersLink;
+    return -1;
+  }
+  struct stat info;
+  if (!StatReached(path, target, &info)) {
+    int error = errno;
+    if (error == ENOENT && FolderExists(target)) {
+      // Made where nothing stands: O_EXCL follows no link that appears there meanwhile.
+      int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd < 0) *why = Reason();
+      return fd;
+    }
+    *why = std::strerror(error);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode) && !IsDeviceOrFifo(info.st_mode)) {
+    *why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    return -1;
+  }
+  if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) {
+    *why = "it is read-only";
+    return -1;
+  }
+  // No O_CREAT, no O_TRUNC until the file opened is the one resolved.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = Reason();
+    return -1;
+  }
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
+    *why = "it changed while it was opened";
+    ::close(fd);
+    return -1;
+  }
+  if (S_ISREG(opened.st_mode) && ::ftruncate(fd, 0) != 0) {
+    *why = Reason();
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* why) {
   const std::string target = WriteTarget(path);
   if (target.empty()) {
-    *why = "another user's link or file in a folder anyone may write to is not followed";
+    *why = kOthersLink;
     return false;
   }
   struct stat info;
-  if (::stat(target.c_str(), &info) == 0) {
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+  if (StatReached(path, target, &info)) {
+    if (IsDeviceOrFifo(info.st_mode)) {
       return WriteInPlace(path, info, bytes, why);
     }
     if (!S_ISREG(info.st_mode)) {

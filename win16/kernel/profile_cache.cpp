@@ -54,7 +54,7 @@ void ProfileCache::Load() {
 }
 
 void ProfileCache::Use(const std::string& path, bool lookAtTheDisk) {
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = KernelNow();
   if (path != path_ || !document_) {
     Flush();
     path_ = path;
@@ -86,7 +86,7 @@ bool ProfileCache::Change(const std::string& path, bool bareName, const ProfileC
   // Kept even when it changes nothing here: another process may change the file before
   // the write-back, and then it does.
   if (changes_.empty()) {
-    firstChange_ = Clock::now();
+    firstChange_ = KernelNow();
     static bool registered = std::atexit(FlushAtExit) == 0;
     (void)registered;
   }
@@ -147,7 +147,7 @@ bool ProfileCache::FlushAndForget(const std::optional<std::string>& path) {
 }
 
 void ProfileCache::FlushWhenDue() {
-  if (!changes_.empty() && Clock::now() - firstChange_ >= kWriteBackDelay) {
+  if (!changes_.empty() && KernelNow() - firstChange_ >= kWriteBackDelay) {
     Flush();
   }
 }

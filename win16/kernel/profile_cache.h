@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win16/kernel/ini_document.h"
+#include "win16/kernel/kernel_clock.h"
 #include "win16/kernel/profile_file.h"
 
 namespace win16 {
@@ -27,7 +28,7 @@ struct ProfileChange {
 
 class ProfileCache {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = KernelClock::Clock;
 
   // The document of the file at path; empty when the file is missing or cannot be read.
   const IniDocument& Read(const std::string& path);

@@ -6,9 +6,7 @@
 #include "win16/display/headless/headless_display.h"
 #include "win16/display/headless/screen_memory.h"
 #include "win16/launcher/desktop_launch.h"
-#ifdef __EMSCRIPTEN__
-#include "win16/drivers/canvas/canvas_display.h"
-#endif
+#include "win16/launcher/platform_display.h"
 
 namespace win16::launcher {
 
@@ -45,23 +43,10 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
     if (!options.scriptPath.empty() && !headless::LoadScript(options.scriptPath, &script, error)) {
       return nullptr;
     }
-    std::unique_ptr<ScreenDisplay> screen =
-        std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script));
-#ifdef __EMSCRIPTEN__
-    screen = ShownOnCanvas(std::move(screen));
-#endif
-    display = std::make_unique<ComposingDisplay>(std::move(screen));
+    display = std::make_unique<ComposingDisplay>(ShownHeadless(
+        std::make_unique<HeadlessDisplay>(options.width, options.height, std::move(script))));
   } else {
-#ifdef __EMSCRIPTEN__
-    // In a web page the page is the desktop.
-    std::optional<std::pair<int16_t, int16_t>> size;
-    if (options.sizeGiven) size = std::make_pair(options.width, options.height);
-    display = std::make_unique<ComposingDisplay>(std::make_unique<CanvasDisplay>(size));
-    (void)headlessHint, (void)program;
-#else
-    display = OpenDesktopDisplay(options.desktop, RunMode(options, program),
-                                 OwnedByTheActiveWindow(options, program), headlessHint, error);
-#endif
+    display = OpenPlatformDisplay(options, program, headlessHint, error);
   }
   if (display == nullptr) return nullptr;
   return WithRecording(std::move(display), options.desktop, error);

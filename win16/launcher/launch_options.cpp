@@ -10,6 +10,7 @@
 #include "win16/launcher/option_table.h"
 #include "win16/launcher/idle_launch.h"
 #include "win16/launcher/option_values.h"
+#include "win16/launcher/platform_display.h"
 #include "win16/launcher/setting_flags.h"
 
 namespace win16::launcher {
@@ -43,13 +44,6 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   o.sizeGiven = true;
   return true;
 }
-
-// In a web page the canvas is sized too: there --size holds without --headless.
-#ifdef __EMSCRIPTEN__
-constexpr bool kSizeOnlyHeadless = false;
-#else
-constexpr bool kSizeOnlyHeadless = true;
-#endif
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;

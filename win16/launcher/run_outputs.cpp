@@ -37,9 +37,12 @@ void EndLostRun(const std::string& reason) {
 bool TraceOutput::Open(const std::string& path, LPCSTR traceClass, std::string* error) {
   path_ = path;
   traceClass_ = traceClass;
-  file_.reset(std::fopen(path.c_str(), "w"));
+  int fd = OpenOutputStream(path, error);
+  if (fd < 0) return false;
+  file_.reset(::fdopen(fd, "w"));
   if (file_ == nullptr) {
     *error = std::strerror(errno);
+    ::close(fd);
     return false;
   }
   trace_ = std::make_unique<FileTrace>(file_.get());

@@ -86,6 +86,9 @@ MSG MakeMessageAt(uint32_t timeMs, HWND window, UINT message, WPARAM wParam, LPA
 // input.cpp
 void TranslateInput(const InputEvent& event);
 void ResetInput();
+// The desktop took the pointer while the button was down (a window manager's move):
+// its release never comes here.
+void ForgetPressedButton(MouseButton button);
 // Set in the lParam of a key message whose characters the display delivers itself
 // as Char events, so that TranslateMessage makes none (a bit Windows leaves unused).
 inline constexpr LPARAM kTextFollowsFlag = 0x02000000;

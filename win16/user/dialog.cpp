@@ -7,6 +7,7 @@
 #include "win16/gdi/gdi.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/profile_cache.h"
+#include "win16/user/core.h"
 #include "win16/user/dialog_internal.h"
 #include "win16/user/menu_internal.h"
 #include "win16/user/system_menu.h"
@@ -90,6 +91,17 @@ void ActivateNeighbour(HWND dialog, bool previous) {
   SetActiveWindow(previous ? candidates.front() : candidates[candidates.size() - 2]);
 }
 
+// A press on the caption moves the dialog where the desktop's window manager moves
+// windows (the dialog draws the only caption there is).
+void BeginCaptionMove(HWND dialog, LPARAM at) {
+  Window* window = LookUpWindow(dialog);
+  if (window == nullptr || window->displayWindow == nullptr) return;
+  POINT origin = ClientOriginOnScreen(*window);
+  POINT screenPoint{static_cast<int16_t>(origin.x + static_cast<short>(LOWORD(at))),
+                    static_cast<int16_t>(origin.y + static_cast<short>(HIWORD(at)))};
+  if (window->displayWindow->BeginMove(screenPoint)) ForgetPressedButton(MouseButton::Left);
+}
+
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* state = FindDialog(dialog);
   switch (message) {
@@ -123,6 +135,10 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONDOWN:
       if (HitsSystemMenuBox(dialog, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))) {
         TrackSystemMenu(dialog);
+        return 0;
+      }
+      if (HitsCaptionBar(dialog, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))) {
+        BeginCaptionMove(dialog, lParam);
         return 0;
       }
       break;

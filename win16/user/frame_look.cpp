@@ -96,6 +96,14 @@ RECT SystemMenuBox(HWND handle) {
   return RECT{bar.left, bar.top, static_cast<int16_t>(bar.left + kSystemBoxWidth), bar.bottom};
 }
 
+bool HitsCaptionBar(HWND handle, short clientX, short clientY) {
+  Window* window = LookUpWindow(handle);
+  if (window == nullptr || !HasCaption(*window)) return false;
+  Insets insets = NonClientInsets(window->style, window->exStyle);
+  POINT inWindow{static_cast<int16_t>(clientX + insets.left), static_cast<int16_t>(clientY + insets.top)};
+  return Contains(CaptionBar(*window), inWindow) && !Contains(SystemMenuBox(handle), inWindow);
+}
+
 bool HitsSystemMenuBox(HWND handle, short clientX, short clientY) {
   Window* window = LookUpWindow(handle);
   if (window == nullptr) return false;

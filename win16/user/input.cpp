@@ -42,6 +42,11 @@ struct LastPress {
 struct InputState {
   std::array<BYTE, 256> keys{};
   LastPress lastPress;
+  // The characters a display delivers after a key press belong to the window that got
+  // the press, as TranslateMessage would post them: a press that opens a dialog (the
+  // password request of a saver woken by a letter) must not type into it.
+  bool charsFollowKey = false;
+  HWND charTarget = 0;
 };
 
 InputState& State() {
@@ -89,6 +94,10 @@ void PostKey(const InputEvent& event) {
   TakeModifiers(event);
   SetKey(virtualKey, down);
   HWND target = KeyboardTarget();
+  if (down) {
+    State().charsFollowKey = event.textFollows;
+    State().charTarget = event.textFollows ? target : 0;
+  }
   if (target == 0) return;
   bool system = event.alt || virtualKey == kVkF10;
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
@@ -101,8 +110,10 @@ void PostKey(const InputEvent& event) {
 }
 
 void PostChar(const InputEvent& event) {
-  HWND target = KeyboardTarget();
-  if (target == 0) return;
+  const InputState& state = State();
+  HWND target = state.charsFollowKey ? state.charTarget : KeyboardTarget();
+  Window* window = LookUpWindow(target);
+  if (window == nullptr || !AcceptsInput(*window)) return;
   PostMessage(target, event.alt ? WM_SYSCHAR : WM_CHAR, event.ch, event.alt ? 1 | kAltContext : 1);
 }
 
@@ -240,6 +251,11 @@ void TranslateInput(const InputEvent& event) {
 }
 
 void ResetInput() { State() = InputState{}; }
+
+void ForgetPressedButton(MouseButton button) {
+  SetKey(MessagesOf(button).virtualKey, false);
+  State().lastPress.valid = false;
+}
 
 }  // namespace win16::user
 

@@ -7,9 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
@@ -71,9 +70,11 @@ class DriverLoadingTest : public ::testing::Test {
 };
 
 TEST_F(DriverLoadingTest, HeadlessRunMapsNoDisplayLibrary) {
-  Start(NIGHTFOG_BINARY, {"--headless", "/s"}, {});
-  // The run has drawn frames by now: whatever it loads is loaded.
-  std::this_thread::sleep_for(300ms);
+  const fs::path trace = dir_ / "trace.txt";
+  Start(NIGHTFOG_BINARY, {"--headless", "--trace", trace.string(), "/s"}, {});
+  // Once frames are in its trace, whatever the run loads is loaded.
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(trace).find("Rectangle") != std::string::npos; }, 10s))
+      << Output();
   ASSERT_TRUE(program_->Running()) << Output();
   EXPECT_EQ(MappedDisplayLibraries(program_->Pid()), std::vector<std::string>{});
 }

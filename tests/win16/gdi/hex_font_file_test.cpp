@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "../kernel/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace win16::gdi {
 namespace {

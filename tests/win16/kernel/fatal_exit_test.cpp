@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win16/kernel/child_process.h"
+#include "tests/support/child_process.h"
 #include "win16/kernel/fatal.h"
 #include "win16/kernel/kernel.h"
 

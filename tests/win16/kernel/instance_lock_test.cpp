@@ -3,17 +3,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/win16/kernel/scoped_environment.h"
-#include "tests/win16/kernel/temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_folder.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/private_folder.h"
 
@@ -31,15 +33,14 @@ class OtherInstance {
     if (::pipe(ready_) != 0 || ::pipe(release_) != 0) {
       return;
     }
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    child_ = nightfog_test::ChildProcess::Fork([&] {
       if (!windowsDirectory.empty()) win16::SetWindowsDirectory(windowsDirectory);
       char answer = win16::IsAnotherInstanceRunning(name) ? 'y' : 'n';
       (void)!::write(ready_[1], &answer, 1);
       char ignored;
       (void)!::read(release_[0], &ignored, 1);
-      ::_exit(0);
-    }
+      return 0;
+    });
     ::close(ready_[1]);  // a child that fails before it answers ends the read
     char answer = 0;
     if (::read(ready_[0], &answer, 1) == 1) {
@@ -55,18 +56,18 @@ class OtherInstance {
   bool started() const { return started_; }
   bool sawAnother() const { return sawAnother_; }
   void Stop() {
-    if (pid_ > 0) {
+    if (child_) {
       char go = 'x';
       (void)!::write(release_[1], &go, 1);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
+      child_->Finish(std::chrono::seconds(30));
+      child_.reset();
     }
   }
 
  private:
   int ready_[2] = {-1, -1};
   int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
+  std::unique_ptr<nightfog_test::ChildProcess> child_;
   bool started_ = false;
   bool sawAnother_ = false;
 };
@@ -220,12 +221,8 @@ TEST_F(InstanceLock, AnotherUserCanNeitherPoseAsTheInstanceNorSwitchTheCheckOff)
   // private to root.
   int shared = ::open(temporary.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(shared, 0);
-  pid_t stranger = ::fork();
-  if (stranger == 0) {
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
-        ::mkdirat(shared, folderName.c_str(), 0777) != 0) {
-      ::_exit(2);
-    }
+  auto stranger = nightfog_test::ChildProcess::Fork([&] {
+    if (::mkdirat(shared, folderName.c_str(), 0777) != 0) return 2;
     int folder = ::openat(shared, folderName.c_str(), O_RDONLY | O_DIRECTORY);
     int fd = folder < 0 ? -1 : ::openat(folder, lockName.c_str(), O_RDWR | O_CREAT, 0666);
     char holding = (fd >= 0 && ::fchmodat(shared, folderName.c_str(), 0777, 0) == 0 &&
@@ -235,8 +232,9 @@ TEST_F(InstanceLock, AnotherUserCanNeitherPoseAsTheInstanceNorSwitchTheCheckOff)
     (void)!::write(ready[1], &holding, 1);
     char ignored;
     (void)!::read(release[0], &ignored, 1);
-    ::_exit(0);
-  }
+    return 0;
+  }, {.user = kNobody});
+  ASSERT_TRUE(stranger);
   ::close(ready[1]);
   ::close(shared);
   char holding = 0;
@@ -254,7 +252,7 @@ TEST_F(InstanceLock, AnotherUserCanNeitherPoseAsTheInstanceNorSwitchTheCheckOff)
   ASSERT_EQ(::stat((home / ("." + folderName)).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   (void)!::write(release[1], "x", 1);
-  ::waitpid(stranger, nullptr, 0);
+  EXPECT_TRUE(stranger->Finish(std::chrono::seconds(30)));
   for (int fd : {ready[0], release[0], release[1]}) ::close(fd);
 }
 

@@ -2,7 +2,6 @@
 // and two processes writing the same file never lose each other's keys.
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win16/kernel/child_process.h"
-#include "tests/win16/kernel/temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/temp_folder.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 #include "win16/kernel/profile_cache.h"
 
 namespace {
 
+using nightfog_test::ChildProcess;
+using nightfog_test::ManualKernelClock;
 using nightfog_test::ReadBytes;
 using nightfog_test::RunInChild;
 using nightfog_test::TempFolder;
@@ -29,6 +31,8 @@ constexpr char kFile[] = "control.ini";
 constexpr char kSection[] = "ScreenSaver.Vesko";
 // Longer than the time a cache in use is trusted and than the write-back delay.
 constexpr auto kPastTheDelay = std::chrono::milliseconds(1100);
+// Shorter than both.
+constexpr auto kWithinTheDelay = std::chrono::milliseconds(900);
 
 BOOL FlushCache() { return WritePrivateProfileString(nullptr, nullptr, nullptr, kFile); }
 
@@ -58,6 +62,8 @@ class ProfileCacheTest : public ::testing::Test {
   std::string ini() const { return windir / kFile; }
 
   TempFolder windir;
+  // The cache's delays pass when the test says so.
+  ManualKernelClock clock;
 };
 
 TEST_F(ProfileCacheTest, WritesReachTheDiskTogetherWhenFlushed) {
@@ -74,7 +80,10 @@ TEST_F(ProfileCacheTest, ChangesAreWrittenBackAfterAShortDelayOrWhenAnotherFileI
   WriteInt("Speed", 61);
   win16::TheProfileCache().FlushWhenDue();
   EXPECT_EQ(ReadBytes(ini()).find("Speed=61"), std::string::npos) << "written at once";
-  std::this_thread::sleep_for(kPastTheDelay);
+  clock.Advance(kWithinTheDelay);
+  win16::TheProfileCache().FlushWhenDue();
+  EXPECT_EQ(ReadBytes(ini()).find("Speed=61"), std::string::npos) << "written before the delay";
+  clock.Advance(kPastTheDelay - kWithinTheDelay);
   win16::TheProfileCache().FlushWhenDue();
   EXPECT_NE(ReadBytes(ini()).find("Speed=61"), std::string::npos);
 
@@ -97,7 +106,9 @@ TEST_F(ProfileCacheTest, ReadsOfOneBurstSeeOneVersionThenTheNewOne) {
   EXPECT_EQ(ReadInt("Speed"), 50u);
   ReplaceFromOutside(ini(), "[ScreenSaver.Vesko]\r\nSpeed=70\r\nStars=7\r\n");
   EXPECT_EQ(ReadInt("Stars"), 3u) << "a mix of two versions";
-  std::this_thread::sleep_for(kPastTheDelay);
+  clock.Advance(kWithinTheDelay);
+  EXPECT_EQ(ReadInt("Speed"), 50u) << "a mix of two versions";
+  clock.Advance(kPastTheDelay);
   EXPECT_EQ(ReadInt("Stars"), 7u);
   EXPECT_EQ(ReadInt("Speed"), 70u);
 }
@@ -119,18 +130,19 @@ TEST_F(ProfileCacheTest, WriteBackWaitsForTheFoldersLock) {
   WriteInt("Stars", 6);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  pid_t writer = ::fork();
-  if (writer == 0) {
+  auto writer = ChildProcess::Fork([&] {
     win16::FolderLock lock(windir.path());
     (void)!::write(ready[1], "x", 1);
+    // Long enough that a write-back that did not wait would come first.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ReplaceFromOutside(ini(), "[ScreenSaver.Vesko]\r\nSpeed=50\r\nStars=3\r\nTheirs=1\r\n");
-    ::_exit(0);
-  }
+    return 0;
+  });
+  ASSERT_TRUE(writer);
   char go;
   ASSERT_EQ(::read(ready[0], &go, 1), 1);
   EXPECT_EQ(FlushCache(), TRUE);
-  ::waitpid(writer, nullptr, 0);
+  EXPECT_TRUE(writer->WaitExit(std::chrono::seconds(30)));
   EXPECT_EQ(ReadBytes(ini()), "[ScreenSaver.Vesko]\r\nSpeed=50\r\nStars=6\r\nTheirs=1\r\n");
   ::close(ready[0]);
   ::close(ready[1]);
@@ -166,17 +178,16 @@ TEST_F(ProfileCacheTest, AFileReadOnceKeepsItsContentsWhenItCanNoLongerBeRead) {
     c.lose(ini());
     EXPECT_EQ(FlushCache(), TRUE) << c.name;  // the next read goes to the disk
     EXPECT_EQ(ReadInt("Stars"), 3u) << c.name;
-    std::this_thread::sleep_for(kPastTheDelay);
+    clock.Advance(kPastTheDelay);
     EXPECT_EQ(ReadInt("Speed"), 50u) << c.name;
     std::filesystem::permissions(ini(), std::filesystem::perms::owner_all, ignored);
   }
 }
 
 TEST_F(ProfileCacheTest, TemporariesOfEndedWritersAreRemoved) {
-  pid_t ended = ::fork();
-  if (ended == 0) ::_exit(0);
-  ::waitpid(ended, nullptr, 0);
-  const std::string stale = windir / (".control.ini.tmp" + std::to_string(ended) + ".0");
+  auto ended = ChildProcess::Fork([] { return 0; });
+  ASSERT_TRUE(ended && ended->WaitExit(std::chrono::seconds(30)));
+  const std::string stale = windir / (".control.ini.tmp" + std::to_string(ended->Pid()) + ".0");
   const std::string living = windir / (".control.ini.tmp" + std::to_string(::getppid()) + ".0");
   const std::string foreign = windir / ".control.ini.tmp-mine";
   for (const std::string& path : {stale, living, foreign}) WriteBytes(path, "half");

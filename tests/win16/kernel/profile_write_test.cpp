@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/cp932_password_entry.h"
-#include "tests/win16/kernel/child_process.h"
-#include "tests/win16/kernel/temp_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/kernel.h"
 

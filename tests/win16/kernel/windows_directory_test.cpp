@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win16/kernel/scoped_environment.h"
+#include "tests/support/scoped_environment.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/module.h"
 

@@ -1,8 +1,7 @@
 // The saver hides the cursor from its first frame, though the mouse never moves: the
 // window that appears under the cursor chooses its shape, as Windows asks it then.
-#include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -38,9 +37,11 @@ TEST_F(CursorTest, NoCursorOverTheSaverWhileTheMouseStaysStill) {
   ASSERT_GT(VisibleCursorPixels(display_), 0) << "the server shows no cursor to begin with";
   Start({"/s"});
   ExpectDrawingWithinASecond();
-  for (int second : {1, 2}) {
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(VisibleCursorPixels(display_), 0) << "cursor shown " << second << " s in\n" << Output();
+  // Over two stretches of about a second of drawing, whatever the machine's speed.
+  for (int stretch : {1, 2}) {
+    ASSERT_TRUE(AwaitNewFrames(20)) << "the saver stopped drawing\n" << Output();
+    EXPECT_EQ(VisibleCursorPixels(display_), 0) << "cursor shown " << 20 * stretch << " frames in\n"
+                                                << Output();
   }
   EXPECT_TRUE(program_->Running()) << Output();
 }

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(DesktopRunTest, TwoPixelsOfMouseMovementAreJitterTenAreNot) {
   Start({"/s"});
   ExpectDrawingWithinASecond();
   ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "2", "0"}));
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(AwaitNewFrames()) << "the saver stopped drawing\n" << Output();
   EXPECT_TRUE(program_->Running()) << Output();
   ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "10", "0"}));
   ExpectExitStatus(0);
@@ -225,7 +225,7 @@ TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm)
 
   // Input is the daemon's business: the hack keeps running.
   ASSERT_TRUE(Xdotool({"mousemove", "100", "100", "mousemove", "300", "300", "key", "a"}));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(AwaitNewFrames(3, window)) << "the hack stopped drawing\n" << Output();
   EXPECT_TRUE(program_->Running()) << Output();
 
   // After a resize the drawing fills the new size: the scene is centred in it.

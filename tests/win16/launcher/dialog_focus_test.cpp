@@ -1,11 +1,12 @@
 // Keys reach the saver again after its own dialogs end: the password request cancelled,
 // the wrong-password notice acknowledged, the help box closed. Each time the next key
 // asks for the password again, on a bare server and under a window manager; so does a
-// key after another program maps a window over the saver.
+// key after another program maps a window over the saver, and the right password ends it
+// whatever woke it.
 #include <fstream>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/cp932_password_entry.h"
 
 namespace {
@@ -36,25 +37,14 @@ class DialogFocusTest : public nightfog_test::DesktopSession,
   void SetUp() override {
     DesktopSession::SetUp();
     if (HasFatalFailure() || std::string(GetParam()).empty()) return;
-    manager_ = ChildProcess::Start({GetParam()}, {"DISPLAY=" + display_, "HOME=" + windir_},
-                                   windir_ + "/manager.txt");
-    ASSERT_TRUE(manager_);
-    ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s))
-        << GetParam() << " did not come up";
+    ASSERT_TRUE(StartWindowManager(GetParam())) << GetParam() << " did not come up";
     // A window of another program, where the window manager may put the keyboard when
     // a window of the saver goes.
     client_->CreateWindow(10, 10, 200, 100);
   }
-  void TearDown() override {
-    program_.reset();
-    manager_.reset();
-    DesktopSession::TearDown();
-  }
 
   // The face of a dialog: more white than the scene ever shows.
   bool ShowsADialog() { return client_->CountPixels(client_->Root(), Whitish) > kDialogWhite; }
-
-  std::unique_ptr<ChildProcess> manager_;
 };
 
 TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {
@@ -93,6 +83,26 @@ TEST_P(DialogFocusTest, AKeyAsksAfterAWindowIsMappedOverTheSaver) {
   EXPECT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows))
       << "no request after a window was mapped over the saver\n" << Output();
   EXPECT_TRUE(program_->Running()) << Output();
+}
+
+// The key or click that wakes the saver opens the request and types nothing into it:
+// the right password then ends the saver.
+TEST_P(DialogFocusTest, TheRightPasswordEndsTheSaverWhateverWokeIt) {
+  const std::vector<std::string> kWakings[] = {{"key", "a"}, {"key", "space"}, {"click", "1"}};
+  for (const std::vector<std::string>& waking : kWakings) {
+    SCOPED_TRACE(waking[0] + " " + waking[1]);
+    std::ofstream(windir_ + "/control.ini") << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n"
+                                            << "[" << nightfog_test::kPasswordSection << "]\r\n"
+                                            << nightfog_test::kPasswordKey << "=9j/l>{\r\n";
+    Start({"/s"});
+    ExpectDrawingWithinASecond();
+    ASSERT_TRUE(Xdotool(waking));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows)) << "no request\n" << Output();
+    ASSERT_TRUE(Xdotool({"type", "secret"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ExpectExitStatus(0);
+    ASSERT_TRUE(WaitUntil([&] { return !ShowsADialog(); }, kShows)) << Output();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogFocusTest, ::testing::Values("", "openbox"),

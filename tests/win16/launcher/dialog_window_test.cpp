@@ -1,15 +1,16 @@
 // The configuration dialog under a window manager keeps its size: made larger, it would
-// show what lies beneath in the rest of the window. Shown owned by the active window, it
+// show what lies beneath in the rest of the window; it draws its own caption and frame,
+// and the window manager adds none. Shown owned by the active window, it
 // stays over the window that was active when it started.
-#include <thread>
-
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
 
 namespace {
 
+using nightfog_test::Area;
 using nightfog_test::ChildProcess;
+using nightfog_test::Rgb;
 using nightfog_test::RunCommand;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
@@ -44,20 +45,30 @@ unsigned long ActiveWindow(const std::string& display) {
   return active;
 }
 
+// The 32-bit items of a property of the window (empty when it has none).
+std::vector<long> LongsOf(const std::string& display, unsigned long window, const char* name) {
+  ::Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return {};
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  if (XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, 32, False, AnyPropertyType,
+                         &type, &format, &count, &left, &data) == Success &&
+      data != nullptr && format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    items.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return items;
+}
+
 class DialogWindowTest : public nightfog_test::DesktopSession {
  protected:
-  void StartWindowManager() {
-    manager_ = ChildProcess::Start({"openbox"}, {"DISPLAY=" + display_, "HOME=" + windir_},
-                                   windir_ + "/manager.txt");
-    ASSERT_TRUE(manager_);
-    ASSERT_TRUE(WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s));
-  }
-  void TearDown() override {
-    program_.reset();
-    manager_.reset();
-    DesktopSession::TearDown();
-  }
-  std::unique_ptr<ChildProcess> manager_;
+  void StartWindowManager() { ASSERT_TRUE(DesktopSession::StartWindowManager("openbox")); }
 };
 
 struct OwnerCase {
@@ -101,12 +112,99 @@ TEST_F(DialogWindowTest, TheDialogKeepsItsSize) {
   // Asked for the whole screen, as maximizing asks; the window manager keeps to the hints.
   ASSERT_TRUE(Xdotool({"windowsize", std::to_string(dialog), std::to_string(kScreenWidth),
                        std::to_string(kScreenHeight)}));
-  std::this_thread::sleep_for(500ms);
+  // A move asked after it, which the window manager does make: once the dialog has moved,
+  // the window manager has answered the resize before it.
+  const nightfog_test::Area before = client_->WindowArea(dialog);
+  ASSERT_TRUE(Xdotool({"windowmove", std::to_string(dialog), std::to_string(before.x + 11),
+                       std::to_string(before.y + 7)}));
+  ASSERT_TRUE(WaitUntil([&] { return client_->WindowArea(dialog).x != before.x; }, 3s))
+      << "the window manager never moved the dialog\n" << Output();
   int afterWidth = 0;
   int afterHeight = 0;
   client_->WindowSize(dialog, &afterWidth, &afterHeight);
   EXPECT_EQ(afterWidth, width);
   EXPECT_EQ(afterHeight, height);
+}
+
+// The window manager's frame holds the client: what it adds on each side.
+std::vector<long> FrameExtents(const std::string& display, unsigned long window) {
+  return LongsOf(display, window, "_NET_FRAME_EXTENTS");
+}
+
+// The configuration dialog under the window manager, once the window manager holds it.
+class ManagedDialogTest : public DialogWindowTest {
+ protected:
+  void SetUp() override {
+    DialogWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    StartWindowManager();
+    if (HasFatalFailure()) return;
+    Start({"/c"});
+    ASSERT_TRUE(WaitUntil([&] { return (dialog_ = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
+        << Output();
+    ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog_).size() == 4; }, 3s));
+  }
+  unsigned long dialog_ = 0;
+};
+
+TEST_F(ManagedDialogTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) {
+  EXPECT_EQ(FrameExtents(display_, dialog_), (std::vector<long>{0, 0, 0, 0}));
+  // On the screen: the dialog's own caption (navy) in its top rows, and nothing of a
+  // title bar of the window manager's above them, where the bare root shows.
+  Area shown{};
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = client_->WindowArea(dialog_);
+    return client_->CountPixels(client_->Root(), Area{shown.x + 4, shown.y + 4, shown.width - 8, 10},
+                                [](const Rgb& p) { return p.r == 0 && p.g == 0 && p.b == 0x80; }) > 0;
+  }, 3s)) << "no caption of its own at the top of the dialog";
+  ASSERT_GT(shown.y, 10);
+  Area above{shown.x, shown.y - 10, shown.width, 10};
+  EXPECT_EQ(client_->CountPixels(client_->Root(), above, [](const Rgb& p) { return !p.IsBlack(); }), 0)
+      << "something is drawn above the dialog's caption";
+  // What it asked for: flags (functions and decorations given), functions, decorations.
+  std::vector<long> hints = LongsOf(display_, dialog_, "_MOTIF_WM_HINTS");
+  ASSERT_GE(hints.size(), 3u);
+  EXPECT_EQ(hints[0] & 3, 3);
+  constexpr long kResize = 1L << 1, kMove = 1L << 2, kMaximize = 1L << 4;
+  EXPECT_EQ(hints[1] & (kResize | kMaximize), 0) << "a fixed size offers no maximizing";
+  EXPECT_NE(hints[1] & kMove, 0);
+  EXPECT_EQ(hints[2], 0) << "no decoration of the window manager's own";
+}
+
+// Its own caption moves it, as the window manager's title bar would.
+TEST_F(ManagedDialogTest, DraggingTheCaptionMovesTheDialog) {
+  Area before = client_->WindowArea(dialog_);
+  std::string x = std::to_string(before.x + before.width / 2);
+  std::string y = std::to_string(before.y + 10);
+  ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "40", "30"}));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "60", "70"}));
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+  Area after{};
+  EXPECT_TRUE(WaitUntil([&] {
+    after = client_->WindowArea(dialog_);
+    return after.x == before.x + 100 && after.y == before.y + 100;
+  }, 2s)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
+  // It still takes its keys: Escape cancels it.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ExpectExitStatus(1);
+}
+
+// The saver in a window of its own draws no caption: the window manager gives it its
+// title bar, by which it is moved and closed, and it may be resized.
+TEST_F(DialogWindowTest, TheSaversOwnWindowKeepsTheWindowManagersTitleBar) {
+  StartWindowManager();
+  Start({"-window", "-geometry", "320x240"});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = client_->FindWindowNamed("nightfog")) != 0; }, 3s))
+      << Output();
+  EXPECT_TRUE(LongsOf(display_, window, "_MOTIF_WM_HINTS").empty());
+  std::vector<long> extents;
+  ASSERT_TRUE(WaitUntil([&] { return (extents = FrameExtents(display_, window)).size() == 4; }, 3s));
+  EXPECT_GT(extents[2], 0) << "no title bar";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The full-screen saver on two monitors that only Xinerama describes (an Xephyr with two
 // screens, nested in an Xvfb): both are covered, and input on either ends the saver.
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

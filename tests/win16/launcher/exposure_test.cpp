@@ -1,6 +1,6 @@
 // What a window leaves behind when it goes away from over one of nightfog's own
 // windows: nothing, in every mode that makes one.
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <thread>
 
-#include "desktop_session.h"
-#include "request_recorder.h"
+#include "tests/support/desktop_session.h"
+#include "tests/support/request_recorder.h"
 
 namespace {
 

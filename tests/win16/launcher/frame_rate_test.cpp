@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

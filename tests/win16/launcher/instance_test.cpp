@@ -2,9 +2,9 @@
 // Windows directory ends at once, as Windows ran one saver for its screen; a daemon's
 // hacks (one a monitor), previews in windows and a saver on another server each draw,
 // whatever else runs beside them.
-#include <thread>
+#include <functional>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 
@@ -15,9 +15,6 @@ using nightfog_test::WindowIdArgument;
 using nightfog_test::XClient;
 using nightfog_test::XServer;
 using namespace std::chrono_literals;
-
-// Long enough for a run that meets a previous instance to be gone.
-constexpr auto kSecondRunSettles = 1500ms;
 
 class InstanceTest : public nightfog_test::DesktopSession {
  protected:
@@ -34,17 +31,27 @@ class InstanceTest : public nightfog_test::DesktopSession {
     auto hack = StartBeside({"--window-id", WindowIdArgument(window)}, display_, tag);
     ASSERT_TRUE(hack);
     EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(window, Whitish) > 0; }, 3s)) << tag;
-    hacks_.push_back(std::move(hack));
+    hacks_.push_back({std::move(hack), [this, window] { return AwaitNewFrames(3, window); }});
   }
 
+  // Every run is past its start, where one that meets a previous instance ends, and runs.
   void ExpectStillRunning() {
-    std::this_thread::sleep_for(kSecondRunSettles);
     for (size_t i = 0; i < hacks_.size(); ++i) {
-      EXPECT_TRUE(hacks_[i]->Running()) << "run " << i << " ended";
+      EXPECT_TRUE(hacks_[i].goesOn()) << "run " << i << " shows no sign of going on";
+      EXPECT_TRUE(hacks_[i].process->Running()) << "run " << i << " ended";
     }
   }
 
-  std::vector<std::unique_ptr<ChildProcess>> hacks_;
+  // The windows of that server's clients, mapped and top-level.
+  static size_t MappedWindows(XClient& client) { return client.MappedTopLevelWindows().size(); }
+
+  struct Run {
+    std::unique_ptr<ChildProcess> process;
+    // The sign that it went past its start: new frames in its window, or a window at all
+    // where the saver covers it (a run that meets a previous instance makes none).
+    std::function<bool()> goesOn;
+  };
+  std::vector<Run> hacks_;
 };
 
 TEST_F(InstanceTest, TwoHackRunsDrawIntoTwoWindowsOfOneServer) {
@@ -65,7 +72,7 @@ TEST_F(InstanceTest, AnOpenDialogStopsNoPreviewAndNoHack) {
   unsigned long shown = client_->AwaitWindow("nightfog", 3s);
   ASSERT_NE(shown, 0u);
   EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(shown, Whitish) > 0; }, 3s));
-  hacks_.push_back(std::move(preview));
+  hacks_.push_back({std::move(preview), [this, shown] { return AwaitNewFrames(3, shown); }});
   ExpectStillRunning();
 }
 
@@ -79,9 +86,12 @@ TEST_F(InstanceTest, ASecondFullScreenSaverEndsOnlyOnTheSameServer) {
   EXPECT_EQ(second->ExitStatus(), 0);
 
   // A preview beside the saver is a screen of its own.
+  const size_t windows = MappedWindows(*client_);
   auto preview = StartBeside({"-window"}, display_, "preview");
   ASSERT_TRUE(preview);
-  hacks_.push_back(std::move(preview));
+  hacks_.push_back({std::move(preview), [this, windows] {
+                      return WaitUntil([&] { return MappedWindows(*client_) > windows; }, 3s);
+                    }});
 
   std::string error;
   std::unique_ptr<XServer> other = XServer::Start(320, 240, &error);
@@ -92,7 +102,9 @@ TEST_F(InstanceTest, ASecondFullScreenSaverEndsOnlyOnTheSameServer) {
   ASSERT_TRUE(elsewhere);
   EXPECT_TRUE(WaitUntil([&] { return otherClient.CountPixels(otherClient.Root(), Whitish) > 0; }, 3s))
       << "the saver on another server does not draw";
-  hacks_.push_back(std::move(elsewhere));
+  hacks_.push_back({std::move(elsewhere), [&otherClient] {
+                      return nightfog_test::AwaitNewPictures(otherClient, otherClient.Root(), 3, 5s);
+                    }});
   ExpectStillRunning();
   hacks_.clear();
 }

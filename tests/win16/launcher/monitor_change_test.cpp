@@ -1,6 +1,6 @@
 // The full-screen saver follows the screen while it runs: after the screen grows
 // (xrandr -s on a resizable nested server), it covers the new area too.
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "shell/scramble_password.h"
 #include "tests/cp932_password_entry.h"
 

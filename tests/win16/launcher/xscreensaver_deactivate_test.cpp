@@ -1,7 +1,7 @@
 // Deactivated by the real XScreenSaver daemon, nightfog goes away quietly: the daemon
 // kills it and destroys the window it drew into, and nothing it does then may show as
 // an X error in the daemon's log.
-#include "xscreensaver_session.h"
+#include "tests/support/xscreensaver_session.h"
 
 namespace {
 

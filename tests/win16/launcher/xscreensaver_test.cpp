@@ -1,8 +1,7 @@
 // nightfog as a hack of the real XScreenSaver daemon, on an Xvfb of the test's own:
 // selected, it draws over the screen; deactivated, its drawing is gone.
-#include <thread>
 
-#include "xscreensaver_session.h"
+#include "tests/support/xscreensaver_session.h"
 
 namespace {
 
@@ -52,7 +51,10 @@ TEST_F(XScreenSaverTest, OneHackPerMonitorAndEachDraws) {
     EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(client_->Root(), half.area, Whitish) > 0; }, 5s))
         << "nothing drawn on " << half.geometry << "\n" << Log();
   }
-  std::this_thread::sleep_for(1500ms);
+  // Each goes on drawing: a hack that ended would leave its monitor still.
+  for (const Half& half : kHalves) {
+    EXPECT_TRUE(AwaitNewPicturesIn(half.area, 10)) << "no more frames on " << half.geometry << "\n" << Log();
+  }
   EXPECT_EQ(ProcessesOf(hack_).size(), kHalves.size()) << Log();
   EXPECT_EQ(Log().find("crashed"), std::string::npos) << Log();
 }

@@ -148,8 +148,8 @@ class X11Display final : public Display {
   }
 
   std::unique_ptr<DisplayWindow> OpenWindow(HWND handle, const RECT& rect, LPCSTR caption,
-                                            DWORD /*style*/, DWORD exStyle) override {
-    std::unique_ptr<X11Window> window = MakeWindow(handle, rect, caption);
+                                            DWORD style, DWORD exStyle) override {
+    std::unique_ptr<X11Window> window = MakeWindow(handle, rect, caption, style, exStyle);
     // What other programs map or raise over it shows on the root window.
     if ((exStyle & WS_EX_TOPMOST) != 0 && OverDesktop() && !keptOnTop_) {
       keptOnTop_ = true;
@@ -245,7 +245,8 @@ class X11Display final : public Display {
     return bottom ? SouthWestGravity : NorthWestGravity;
   }
 
-  std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption) {
+  std::unique_ptr<X11Window> MakeWindow(HWND handle, const RECT& rect, LPCSTR caption, DWORD style,
+                                        DWORD exStyle) {
     bool first = !primaryChosen_;
     if (first && IsForeign()) {
       auto window = std::make_unique<X11Window>(*connection_, registry_, foreign_, handle,
@@ -261,7 +262,9 @@ class X11Display final : public Display {
     ::Window xid = CreateXWindow(rect, OverDesktop(), black, title);
     // A dialog keeps its size: a window manager that maximized it would show what lies
     // beneath in the rest. Until it paints, it shows the colour of a new window's face.
-    if (!OverDesktop() && !(first && options_.placement == Placement::Window)) FixSize(xid, rect);
+    bool fixedSize = !OverDesktop() && !(first && options_.placement == Placement::Window);
+    if (fixedSize) FixSize(xid, rect);
+    if (!OverDesktop()) AskDecorations(xid, style, exStyle, fixedSize);
     auto window = std::make_unique<X11Window>(
         *connection_, registry_, xid, handle, rect, screenOnRoot_,
         OverDesktop() ? X11Window::Kind::Over : X11Window::Kind::Managed);
@@ -322,6 +325,36 @@ class X11Display final : public Display {
     hints.width = rect.right - rect.left;
     hints.height = rect.bottom - rect.top;
     XSetWMNormalHints(x, xid, &hints);
+  }
+
+  // A window that draws its own frame and caption (a dialog, a message box) wants none
+  // from the window manager, which would show a second title bar above its own; one of
+  // fixed size offers no maximizing or resizing. What a window manager reads of
+  // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+  void AskDecorations(::Window xid, DWORD style, DWORD exStyle, bool fixedSize) {
+    constexpr long kFunctionsGiven = 1L << 0, kDecorationsGiven = 1L << 1;
+    constexpr long kResize = 1L << 1, kMove = 1L << 2, kMinimize = 1L << 3, kMaximize = 1L << 4,
+                   kClose = 1L << 5;
+    constexpr long kBorder = 1L << 1, kResizeHandle = 1L << 2, kTitle = 1L << 3, kMenu = 1L << 4,
+                   kMinimizeButton = 1L << 5, kMaximizeButton = 1L << 6;
+    bool ownFrame = (style & (WS_BORDER | WS_DLGFRAME)) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0;
+    if (!ownFrame && !fixedSize) return;  // the window manager's own choice
+    long functions = kMove | kClose | kMinimize;
+    long decorations = kBorder | kTitle | kMenu | kMinimizeButton;
+    if (!fixedSize) {
+      functions |= kResize | kMaximize;
+      decorations |= kResizeHandle | kMaximizeButton;
+    }
+    // Its own frame has no minimize box either.
+    if (ownFrame) {
+      decorations = 0;
+      functions &= ~kMinimize;
+    }
+    long hints[5] = {kFunctionsGiven | kDecorationsGiven, functions, decorations, 0, 0};
+    ::Display* x = connection_->X();
+    Atom motif = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x, xid, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
   }
 
   void FixSize(::Window xid, const RECT& rect) {
@@ -513,7 +546,24 @@ class X11Display final : public Display {
         e.y = std::clamp<int16_t>(e.y, 0, static_cast<int16_t>(screen_.y - 1));
       }
     }
-    queue_.insert(queue_.end(), input.begin(), input.end());
+    for (const InputEvent& e : input) {
+      bool moves = e.kind == InputKind::MouseMove || e.kind == InputKind::ButtonDown ||
+                   e.kind == InputKind::ButtonUp;
+      if (!moves) {
+        queue_.push_back(e);
+        continue;
+      }
+      // The pointer that comes back over the saver from a window of ours that went (a
+      // dialog) arrives where it was last seen: no move.
+      POINT at{e.x, e.y};
+      if (event.type == EnterNotify && pointerTold_ && at.x == pointerToldAt_.x &&
+          at.y == pointerToldAt_.y) {
+        continue;
+      }
+      pointerTold_ = true;
+      pointerToldAt_ = at;
+      queue_.push_back(e);
+    }
   }
 
   // Where the pointer went, in screen coordinates (the saver's windows lie where the
@@ -671,6 +721,9 @@ class X11Display final : public Display {
   std::deque<InputEvent> queue_;
   bool cursorVisible_ = true;
   POINT cursor_{0, 0};
+  // Where the last pointer event put the pointer.
+  bool pointerTold_ = false;
+  POINT pointerToldAt_{0, 0};
   bool cursorKnown_ = false;
   bool cursorFollowed_ = false;  // cursor_ asked while the grab held, and kept since
   bool grab_ = false;

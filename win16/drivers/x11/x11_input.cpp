@@ -61,30 +61,41 @@ void InputTranslator::TranslateKey(XKeyEvent& key, std::vector<InputEvent>* out)
   }
 }
 
+// A pointer event at the window position (x, y) of a window whose corner is at origin.
+InputEvent PointerEvent(InputKind kind, unsigned int state, POINT origin, int x, int y) {
+  InputEvent event{kind};
+  TakeModifiers(state, &event);
+  event.x = static_cast<int16_t>(origin.x + x);
+  event.y = static_cast<int16_t>(origin.y + y);
+  return event;
+}
+
 void InputTranslator::Translate(XEvent& event, POINT origin, std::vector<InputEvent>* out) {
   switch (event.type) {
     case KeyPress:
     case KeyRelease:
       TranslateKey(event.xkey, out);
       break;
-    case MotionNotify: {
-      InputEvent move{InputKind::MouseMove};
-      TakeModifiers(event.xmotion.state, &move);
-      move.x = static_cast<int16_t>(origin.x + event.xmotion.x);
-      move.y = static_cast<int16_t>(origin.y + event.xmotion.y);
-      out->push_back(move);
+    case MotionNotify:
+      out->push_back(PointerEvent(InputKind::MouseMove, event.xmotion.state, origin, event.xmotion.x,
+                                  event.xmotion.y));
       break;
-    }
     case ButtonPress:
     case ButtonRelease:
       for (const ButtonPair& pair : kButtons) {
         if (pair.x != event.xbutton.button) continue;
-        InputEvent press{event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp};
+        InputEvent press = PointerEvent(event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp,
+                                        event.xbutton.state, origin, event.xbutton.x, event.xbutton.y);
         press.button = pair.button;
-        TakeModifiers(event.xbutton.state, &press);
-        press.x = static_cast<int16_t>(origin.x + event.xbutton.x);
-        press.y = static_cast<int16_t>(origin.y + event.xbutton.y);
         out->push_back(press);
+      }
+      break;
+    case EnterNotify:
+      // Arriving over a window is a move: the pointer may stand anywhere when the saver
+      // appears under it. What a grab starts or ends moves nothing.
+      if (event.xcrossing.mode == NotifyNormal) {
+        out->push_back(PointerEvent(InputKind::MouseMove, event.xcrossing.state, origin,
+                                    event.xcrossing.x, event.xcrossing.y));
       }
       break;
     default:

@@ -252,6 +252,29 @@ void X11Window::Show(bool visible) {
   }
 }
 
+// The window manager's move, as a title bar of its own starts it (_NET_WM_MOVERESIZE):
+// the press's implicit grab is let go so that the window manager can take the pointer.
+bool X11Window::BeginMove(POINT screenPoint) {
+  if (kind_ != Kind::Managed) return false;
+  constexpr long kMove = 8, kLeftButton = 1, kFromAnApplication = 1;
+  ::Display* x = connection_.X();
+  XUngrabPointer(x, CurrentTime);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = xid_;
+  request.xclient.message_type = XInternAtom(x, "_NET_WM_MOVERESIZE", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = screenOnRoot_.x + screenPoint.x;
+  request.xclient.data.l[1] = screenOnRoot_.y + screenPoint.y;
+  request.xclient.data.l[2] = kMove;
+  request.xclient.data.l[3] = kLeftButton;
+  request.xclient.data.l[4] = kFromAnApplication;
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  XFlush(x);
+  return true;
+}
+
 void X11Window::Place(const RECT& rect) {
   bool resized = rect.right - rect.left != rect_.right - rect_.left ||
                  rect.bottom - rect.top != rect_.bottom - rect_.top;

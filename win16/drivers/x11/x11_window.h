@@ -49,6 +49,7 @@ class X11Window final : public DisplayWindow {
                          const RECT& clip) override;
   void Show(bool visible) override;
   void Place(const RECT& rect) override;
+  bool BeginMove(POINT screenPoint) override;
 
   ::Window Xid() const { return xid_; }
   HWND Handle() const { return handle_; }

@@ -11,7 +11,7 @@
 
 #include "shell/scramble_password.h"
 #include "tests/cp932_password_entry.h"
-#include "weston_session.h"
+#include "tests/support/weston_session.h"
 
 namespace {
 
@@ -56,6 +56,13 @@ class WaylandRunTest : public ::testing::Test {
   bool Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return RunCommand(args, weston_->XDisplay());
+  }
+
+  // The sign that input sent before the call has been handled: the output shows new
+  // frames, which the program draws after its event wait. Input passes the compositor
+  // on its way, hence more than on X.
+  bool AwaitNewFrames(int frames = 5) {
+    return weston_->AwaitNewFrames(frames, 0, 5s);
   }
 
   int CountOutputPixels(bool (*test)(const Rgb&), int output = 0) {
@@ -133,9 +140,20 @@ TEST_F(WaylandRunTest, PointerMovesEndTheSaver) {
   Start({"/s"});
   ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
   ASSERT_TRUE(Xdotool({"mousemove", "101", "100"}));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(AwaitNewFrames()) << "the saver stopped drawing: a pixel of movement is jitter\n"
+                                << Output();
   EXPECT_TRUE(program_->Running()) << "a pixel of movement is jitter\n" << Output();
   ASSERT_TRUE(Xdotool({"mousemove", "400", "300"}));
+  ExpectExitStatus(0);
+}
+
+// The pointer's place when the saver appears is the reference: the very first move
+// beyond the threshold ends it, as on X11.
+TEST_F(WaylandRunTest, TheFirstMoveBeyondTheThresholdEndsTheSaver) {
+  ASSERT_TRUE(Xdotool({"mousemove", "100", "100"}));
+  Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "200", "100"}));
   ExpectExitStatus(0);
 }
 
@@ -209,6 +227,29 @@ TEST_F(WaylandGermanKeyboardTest, TypedPasswordReachesThePasswordRequest) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "50", "pass"}));
   ASSERT_TRUE(Xdotool({"key", "Return"}));
   ExpectExitStatus(0, 3s);
+}
+
+// The key or click that wakes the saver opens the request and types nothing into it.
+TEST_F(WaylandRunTest, TheRightPasswordEndsTheSaverWhateverWokeIt) {
+  std::ofstream(windir_ + "/control.ini", std::ios::binary)
+      << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n[" << nightfog_test::kPasswordSection << "]\r\n"
+      << nightfog_test::kPasswordKey << "=9j/l>{\r\n";
+  const std::vector<std::string> kWakings[] = {{"key", "a"}, {"key", "space"}, {"click", "1"}};
+  for (const std::vector<std::string>& waking : kWakings) {
+    SCOPED_TRACE(waking[0] + " " + waking[1]);
+    Start({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+    // As above: a key before the compositor gives the surface the keyboard is sent again.
+    bool asked = false;
+    for (int tries = 0; tries < 3 && !asked; ++tries) {
+      ASSERT_TRUE(Xdotool(waking));
+      asked = WaitUntil([&] { return CountOutputPixels(Whitish) > 5000; }, 2s);
+    }
+    ASSERT_TRUE(asked) << "no request\n" << Output();
+    ASSERT_TRUE(Xdotool({"type", "--delay", "50", "secret"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ExpectExitStatus(0, 3s);
+  }
 }
 
 TEST_F(WaylandRunTest, NoCompositorIsAnErrorWithAMessage) {

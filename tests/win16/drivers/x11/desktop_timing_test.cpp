@@ -14,7 +14,7 @@
 #include "win16/gdi/dc_factory.h"
 #include "win16/gdi/gdi.h"
 #include "win16/windows.h"
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace win16 {
 namespace {

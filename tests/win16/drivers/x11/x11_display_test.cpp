@@ -15,7 +15,7 @@
 #include "win16/user/user.h"
 #include "win16/windows.h"
 #include "tests/win16/drivers/x11/x11_screen_fixture.h"
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace win16 {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "win16/drivers/x11/x11_display.h"
 #include "win16/windows.h"
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace win16 {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "idle_session.h"
+#include "tests/support/idle_session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "session_bus_client.h"
+#include "tests/support/session_bus_client.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

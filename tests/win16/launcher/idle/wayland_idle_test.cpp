@@ -3,7 +3,6 @@
 // with input from a virtual keyboard (wtype); weston, which offers no idle protocol, and
 // the same with GNOME's idle monitor on the session bus (played by the test).
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,8 +12,10 @@
 #include <fstream>
 
 #include "fake_idle_monitor.h"
-#include "idle_session.h"
-#include "weston_session.h"
+#include "tests/support/idle_session.h"
+#include "tests/support/session_bus.h"
+#include "tests/support/sway_session.h"
+#include "tests/support/weston_session.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ using nightfog_test::ChildrenOf;
 using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
 
-constexpr char kUnprivilegedUser[] = "nobody";
 constexpr int kTimeoutSeconds = 2;
 constexpr auto kSaverLimit = 6s;
 
@@ -35,26 +35,6 @@ std::string ReadAll(const std::string& path) {
 class SwayIdleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // sway refuses to run as root: as root, the compositor runs as nobody, in a folder
-    // that nobody can reach (a private TMPDIR may not be); otherwise as the test's user.
-    bool root = ::geteuid() == 0;
-    std::string base = root ? "/tmp" : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/nightfog-sway-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    runtime_ = pattern;
-    std::vector<std::string> argv;
-    if (root) {
-      const passwd* user = ::getpwnam(kUnprivilegedUser);
-      ASSERT_NE(user, nullptr);
-      ASSERT_EQ(::chown(runtime_.c_str(), user->pw_uid, user->pw_gid), 0);
-      argv = {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
-              "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "--"};
-    }
-    {
-      std::ofstream config(runtime_ + "/config");
-      config << "output HEADLESS-1 resolution 640x480\n";
-    }
-    ::chmod((runtime_ + "/config").c_str(), 0644);
     std::string windowsPattern = (std::filesystem::temp_directory_path() / "nightfog-idle-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(windowsPattern.data()));
     windows_ = windowsPattern;
@@ -62,38 +42,25 @@ class SwayIdleTest : public ::testing::Test {
       std::ofstream ini(windows_ + "/win.ini");
       ini << "[windows]\nScreenSaveActive=1\nScreenSaveTimeOut=" << kTimeoutSeconds << "\n";
     }
-    argv.insert(argv.end(), {"sway", "-c", runtime_ + "/config"});
-    sway_ = ChildProcess::Start(argv,
-                                {"XDG_RUNTIME_DIR=" + runtime_, "WLR_BACKENDS=headless",
-                                 "WLR_LIBINPUT_NO_DEVICES=1", "WAYLAND_DISPLAY=", "DISPLAY="},
-                                windows_ + "/sway.txt");
-    ASSERT_TRUE(sway_);
-    ASSERT_TRUE(WaitUntil([&] { return !Socket().empty(); }, 10s)) << ReadAll(windows_ + "/sway.txt");
+    std::string error;
+    sway_ = nightfog_test::SwaySession::Start(windows_ + "/sway.txt", &error);
+    ASSERT_TRUE(sway_) << error;
   }
 
   void TearDown() override {
     watcher_.reset();
     sway_.reset();
     std::error_code ignored;
-    if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
     if (!windows_.empty()) std::filesystem::remove_all(windows_, ignored);
   }
 
-  // The compositor's socket, once it listens.
-  std::string Socket() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(runtime_, error)) {
-      std::string name = entry.path().filename().string();
-      if (name.rfind("wayland-", 0) == 0 && name.find('.') == std::string::npos) return name;
-    }
-    return "";
-  }
-
   std::vector<std::string> Environment() {
-    return {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + Socket(), "DISPLAY=",
-            "NIGHTFOG_WINDIR=" + windows_,
-            // No session bus: the watcher goes on without one.
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + windows_ + "/no-bus"};
+    std::vector<std::string> environment = sway_->ClientEnvironment();
+    environment.insert(environment.end(),
+                       {"NIGHTFOG_WINDIR=" + windows_,
+                        // No session bus: the watcher goes on without one.
+                        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + windows_ + "/no-bus"});
+    return environment;
   }
 
   bool SaverRuns() { return !ChildrenOf(watcher_->Pid()).empty(); }
@@ -104,9 +71,8 @@ class SwayIdleTest : public ::testing::Test {
     return typing && typing->WaitExit(5s) && typing->ExitStatus() == 0;
   }
 
-  std::string runtime_;
   std::string windows_;
-  std::unique_ptr<ChildProcess> sway_;
+  std::unique_ptr<nightfog_test::SwaySession> sway_;
   std::unique_ptr<ChildProcess> watcher_;
 };
 
@@ -152,10 +118,9 @@ TEST(MutterIdleTest, IdleMonitorOnTheBusStartsTheSaverWhereTheCompositorOffersNo
   ASSERT_TRUE(weston) << error;
   std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-idle-XXXXXX").string();
   ASSERT_TRUE(mkdtemp(pattern.data()));
-  std::string address = "unix:path=" + pattern + "/bus";
-  auto bus = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
+  auto bus = nightfog_test::SessionBus::Start(pattern);
   ASSERT_TRUE(bus);
-  ASSERT_TRUE(WaitUntil([&] { return nightfog_test::SessionBusClient(address).Connected(); }, 5s));
+  const std::string address = bus->Address();
   nightfog_test::FakeIdleMonitor monitor(address);
   ASSERT_TRUE(monitor.Ready());
   {

@@ -1,19 +1,12 @@
-#include "tests/shell/nightfog_process.h"
+#include "tests/support/nightfog_process.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace nightfog_test {
 
@@ -88,63 +81,30 @@ struct Limits {
   std::optional<size_t> fileSize;
 };
 
-[[noreturn]] void Exec(const std::vector<std::string>& args, const std::string& out,
-                       const std::string& err, const Limits& limits) {
-  int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (outFd < 0 || errFd < 0) ::_exit(127);
-  ::dup2(outFd, STDOUT_FILENO);
-  ::dup2(errFd, STDERR_FILENO);
+// How a run is started: its output files, and the user and limits it runs with.
+ChildOptions Child(const std::string& out, const std::string& err, const Limits& limits) {
+  ChildOptions child{.outputFile = out, .errorFile = err, .user = limits.user,
+                     .memoryLimit = limits.memory, .fileSizeLimit = limits.fileSize};
   if (limits.user) {
-    int sandboxFd = ::open(limits.sandbox.c_str(), O_RDONLY | O_DIRECTORY);
-    if (sandboxFd < 0 || ::dup2(sandboxFd, kSandboxFd) != kSandboxFd) ::_exit(126);
-    if (::setgid(*limits.user) != 0 || ::setuid(*limits.user) != 0) ::_exit(126);
-    // Changing user makes /proc/self root's; the run must reach its own descriptors.
-    if (::prctl(PR_SET_DUMPABLE, 1) != 0) ::_exit(126);
+    child.inheritedFolder = limits.sandbox;
+    child.inheritedFolderFd = kSandboxFd;
   }
-  if (limits.memory) {
-    rlimit limit{*limits.memory, *limits.memory};
-    if (::setrlimit(RLIMIT_DATA, &limit) != 0) ::_exit(126);
-  }
-  if (limits.fileSize) {
-    rlimit limit{*limits.fileSize, *limits.fileSize};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-  }
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
-  ::_exit(127);
+  return child;
 }
 
-struct Ending {
-  bool exited = false;
-  int status = -1;
-};
-
-Ending Wait(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-  int waitStatus = 0;
-  while (::waitpid(pid, &waitStatus, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &waitStatus, 0);
-      return {};
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// What a run left, however it ended: killed after the time limit.
+RunResult Collect(ChildProcess* child, const std::string& out, const std::string& err) {
+  RunResult result;
+  if (child && child->Finish(kTimeLimit) && child->ExitStatus()) {
+    result.exited = true;
+    result.status = *child->ExitStatus();
   }
-  if (!WIFEXITED(waitStatus)) return {};
-  return {true, WEXITSTATUS(waitStatus)};
+  result.output = ReadFile(out);
+  result.errorOutput = ReadFile(err);
+  return result;
 }
 
 }  // namespace
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 Sandbox::Sandbox() {
   std::string pattern = (std::filesystem::temp_directory_path() / "nightfog-XXXXXX").string();
@@ -190,24 +150,18 @@ int RunResult::Frames() const {
 
 std::vector<std::string> RunResult::DrawingLines() const { return DrawingLinesOf(trace); }
 
-pid_t StartNightfog(const Sandbox& sandbox, const RunOptions& options) {
+std::unique_ptr<ChildProcess> StartNightfog(const Sandbox& sandbox, const RunOptions& options) {
   std::vector<std::string> args = Arguments(sandbox, options);
   std::filesystem::remove(OutputPath(sandbox, options, "trace.txt"));
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    Exec(args, OutputPath(sandbox, options, "out.txt"), OutputPath(sandbox, options, "err.txt"),
-         {options.user, sandbox.Root(), options.memoryLimit, options.fileSizeLimit});
-  }
-  return pid;
+  return ChildProcess::Start(
+      args, Child(OutputPath(sandbox, options, "out.txt"), OutputPath(sandbox, options, "err.txt"),
+                  {options.user, sandbox.Root(), options.memoryLimit, options.fileSizeLimit}));
 }
 
-RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options, pid_t pid) {
-  Ending ending = Wait(pid);
-  RunResult result;
-  result.exited = ending.exited;
-  result.status = ending.status;
-  result.output = ReadFile(OutputPath(sandbox, options, "out.txt"));
-  result.errorOutput = ReadFile(OutputPath(sandbox, options, "err.txt"));
+RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options,
+                         std::unique_ptr<ChildProcess> run) {
+  RunResult result = Collect(run.get(), OutputPath(sandbox, options, "out.txt"),
+                             OutputPath(sandbox, options, "err.txt"));
   result.trace = ReadFile(OutputPath(sandbox, options, "trace.txt"));
   return result;
 }
@@ -221,17 +175,12 @@ RunResult RunSceneToolProcess(const std::vector<std::string>& arguments,
   Sandbox sandbox;
   std::vector<std::string> args = {NIGHTFOG_SCENE_EXE};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    Exec(args, sandbox.Root() + "/out.txt", sandbox.Root() + "/err.txt",
-         {std::nullopt, "", std::nullopt, fileSizeLimit});
-  }
-  Ending ending = Wait(pid);
-  RunResult result;
-  result.exited = ending.exited;
-  result.status = ending.status;
-  result.errorOutput = ReadFile(sandbox.Root() + "/err.txt");
-  result.trace = ReadFile(sandbox.Root() + "/out.txt");
+  const std::string out = sandbox.Root() + "/out.txt";
+  const std::string err = sandbox.Root() + "/err.txt";
+  auto run = ChildProcess::Start(args, Child(out, err, {std::nullopt, "", std::nullopt, fileSizeLimit}));
+  RunResult result = Collect(run.get(), out, err);
+  result.trace = std::move(result.output);
+  result.output.clear();
   return result;
 }
 

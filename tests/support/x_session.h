@@ -1,6 +1,6 @@
 // What the desktop tests need of a real X server: an Xvfb (or an Xephyr nested in one)
 // of their own on a free display number, a client that reads pixels and makes windows,
-// and child processes (the program, xdotool) that never outlive a time limit.
+// and short commands (xdotool) run to their end within a time limit.
 #pragma once
 
 #include <sys/types.h>
@@ -12,46 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 namespace nightfog_test {
-
-// Polls condition every few milliseconds until it holds or timeout passes.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
-
-class ChildProcess {
- public:
-  // Starts argv[0] (searched in PATH) with extra environment entries "NAME=VALUE";
-  // its standard output and error go to the files given (or are inherited).
-  static std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
-                                             const std::vector<std::string>& environment = {},
-                                             const std::string& outputFile = "");
-  ~ChildProcess();  // kills the process if it still runs
-
-  pid_t Pid() const { return pid_; }
-  // True once the process ended within the timeout; then ExitStatus / TermSignal tell how.
-  // Returns as soon as the process ends, so that the caller can time its exit.
-  bool WaitExit(std::chrono::milliseconds timeout);
-  bool Running();
-  std::optional<int> ExitStatus() const { return exitStatus_; }
-  std::optional<int> TermSignal() const { return termSignal_; }
-  void Signal(int signal);
-
- private:
-  explicit ChildProcess(pid_t pid);
-  bool Reap(bool block);
-
-  pid_t pid_;
-  int exitNotice_;  // a pidfd, readable once the process ended; -1 where unsupported
-  bool ended_ = false;
-  std::optional<int> exitStatus_;
-  std::optional<int> termSignal_;
-};
 
 // Runs a short command to its end; false if it failed or took longer than timeout.
 bool RunCommand(const std::vector<std::string>& argv, const std::string& display,
                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
-
-// The processes whose command line starts with that program path (none once it ended).
-std::vector<pid_t> ProcessesOf(const std::string& program);
 
 class XServer {
  public:
@@ -124,6 +91,8 @@ class XClient {
   void PointerPosition(int* x, int* y);
   // The top-level windows of other clients that are mapped, with their titles.
   std::vector<std::pair<unsigned long, std::string>> MappedTopLevelWindows();
+  // The window the window manager says is active (_NET_ACTIVE_WINDOW; 0 for none).
+  unsigned long ActiveWindow();
   // Waits for a mapped top-level window with that title; 0 if none came in time.
   unsigned long AwaitWindow(const std::string& title, std::chrono::milliseconds timeout);
   void WindowSize(unsigned long window, int* width, int* height);
@@ -143,5 +112,13 @@ class XClient {
  private:
   void* display_;  // Xlib Display*
 };
+
+// Waits until the window's pixels have changed `changes` times from what they were at the
+// call (a program's new frames, say); false if they did not within timeout.
+bool AwaitNewPictures(XClient& client, unsigned long window, int changes,
+                      std::chrono::milliseconds timeout);
+// The same for a part of the window.
+bool AwaitNewPictures(XClient& client, unsigned long window, const Area& area, int changes,
+                      std::chrono::milliseconds timeout);
 
 }  // namespace nightfog_test

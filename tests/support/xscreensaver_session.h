@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 
@@ -127,6 +127,11 @@ class XScreenSaverSession : public ::testing::Test {
                              "DISPLAY=" + server_->Name()});
     full.insert(full.end(), command.begin(), command.end());
     return full;
+  }
+
+  // The sign that a hack still runs: that part of the screen shows new frames.
+  bool AwaitNewPicturesIn(const Area& area, int frames) {
+    return AwaitNewPictures(*client_, client_->Root(), area, frames, 5s);
   }
 
   bool RunAsUser(std::vector<std::string> command) {

@@ -1,4 +1,4 @@
-#include "request_recorder.h"
+#include "tests/support/request_recorder.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

@@ -4,9 +4,12 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace nightfog_test {
 
@@ -58,8 +61,9 @@ RunResult RunNightfog(const Sandbox& sandbox, const RunOptions& options);
 
 // Starts nightfog without waiting for it; FinishNightfog waits (or kills it after the
 // time limit) and collects what it left.
-pid_t StartNightfog(const Sandbox& sandbox, const RunOptions& options);
-RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options, pid_t pid);
+std::unique_ptr<ChildProcess> StartNightfog(const Sandbox& sandbox, const RunOptions& options);
+RunResult FinishNightfog(const Sandbox& sandbox, const RunOptions& options,
+                         std::unique_ptr<ChildProcess> run);
 
 // The standard output of nightfog-scene with these arguments.
 std::string RunSceneTool(const std::vector<std::string>& arguments);
@@ -68,6 +72,5 @@ RunResult RunSceneToolProcess(const std::vector<std::string>& arguments,
                               std::optional<size_t> fileSizeLimit = std::nullopt);
 
 std::vector<std::string> DrawingLinesOf(const std::string& trace);
-std::string ReadFile(const std::string& path);
 
 }  // namespace nightfog_test

@@ -1,4 +1,4 @@
-#include "weston_session.h"
+#include "tests/support/weston_session.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -112,6 +112,11 @@ std::vector<Rgb> WestonSession::CaptureOutput(int index) {
     output.insert(output.end(), row, row + kOutputWidth);
   }
   return output;
+}
+
+bool WestonSession::AwaitNewFrames(int changes, int output, std::chrono::milliseconds timeout) {
+  return AwaitNewPictures(*client_, client_->Root(),
+                          Area{OutputLeft(output), 0, kOutputWidth, kOutputHeight}, changes, timeout);
 }
 
 }  // namespace nightfog_test

@@ -1,12 +1,10 @@
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,7 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPollStep = std::chrono::milliseconds(10);
 constexpr auto kServerStartLimit = std::chrono::seconds(10);
 constexpr auto kStopLimit = std::chrono::seconds(3);
 
@@ -50,80 +47,46 @@ int Count(const std::vector<Rgb>& pixels, const std::function<bool(const Rgb&)>&
 
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  auto end = Clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(kPollStep);
+namespace {
+
+size_t PictureHash(const std::vector<Rgb>& pixels) {
+  size_t hash = pixels.size();
+  for (const Rgb& p : pixels) {
+    hash = hash * 1000003u ^ static_cast<size_t>((p.r << 16) | (p.g << 8) | p.b);
   }
+  return hash;
 }
 
-std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv,
-                                                  const std::vector<std::string>& environment,
-                                                  const std::string& outputFile) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return nullptr;
-  if (pid == 0) {
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    if (!outputFile.empty()) {
-      int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        dup2(fd, STDOUT_FILENO);
-        dup2(fd, STDERR_FILENO);
-        close(fd);
-      }
-    }
-    // The test's own handlers must not carry over into the child.
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return std::unique_ptr<ChildProcess>(new ChildProcess(pid));
+bool AwaitChanges(const std::function<size_t()>& picture, int changes,
+                  std::chrono::milliseconds timeout) {
+  size_t last = picture();
+  int seen = 0;
+  return WaitUntil(
+      [&] {
+        size_t now = picture();
+        if (now != last) ++seen;
+        last = now;
+        return seen >= changes;
+      },
+      timeout);
 }
 
-ChildProcess::ChildProcess(pid_t pid)
-    : pid_(pid), exitNotice_(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+}  // namespace
 
-ChildProcess::~ChildProcess() {
-  if (!ended_) {
-    kill(pid_, SIGKILL);
-    Reap(true);
-  }
-  if (exitNotice_ >= 0) close(exitNotice_);
+bool AwaitNewPictures(XClient& client, unsigned long window, int changes,
+                      std::chrono::milliseconds timeout) {
+  return AwaitChanges(
+      [&] {
+        int width = 0;
+        int height = 0;
+        return PictureHash(client.Capture(window, &width, &height));
+      },
+      changes, timeout);
 }
 
-bool ChildProcess::Reap(bool block) {
-  if (ended_) return true;
-  int status = 0;
-  pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
-  if (r != pid_) return false;
-  ended_ = true;
-  if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) termSignal_ = WTERMSIG(status);
-  return true;
-}
-
-bool ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
-  if (exitNotice_ < 0) return WaitUntil([this] { return Reap(false); }, timeout);
-  auto end = Clock::now() + timeout;
-  for (;;) {
-    if (Reap(false)) return true;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{exitNotice_, POLLIN, 0};
-    poll(&p, 1, static_cast<int>(left.count()) + 1);
-  }
-}
-
-bool ChildProcess::Running() { return !Reap(false); }
-
-void ChildProcess::Signal(int signal) {
-  if (!ended_) kill(pid_, signal);
+bool AwaitNewPictures(XClient& client, unsigned long window, const Area& area, int changes,
+                      std::chrono::milliseconds timeout) {
+  return AwaitChanges([&] { return PictureHash(client.Capture(window, area)); }, changes, timeout);
 }
 
 bool RunCommand(const std::vector<std::string>& argv, const std::string& display,
@@ -131,19 +94,6 @@ bool RunCommand(const std::vector<std::string>& argv, const std::string& display
   auto child = ChildProcess::Start(argv, {"DISPLAY=" + display});
   if (!child || !child->WaitExit(timeout)) return false;
   return child->ExitStatus() == 0;
-}
-
-std::vector<pid_t> ProcessesOf(const std::string& program) {
-  std::vector<pid_t> found;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    std::string first;
-    if (std::getline(in, first, '\0') && first == program) found.push_back(std::stoi(name));
-  }
-  return found;
 }
 
 std::unique_ptr<XServer> XServer::Start(int width, int height, std::string* error, int depth) {
@@ -366,6 +316,23 @@ unsigned long XClient::AwaitWindow(const std::string& title, std::chrono::millis
     return found != 0;
   }, timeout);
   return found;
+}
+
+unsigned long XClient::ActiveWindow() {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  unsigned long active = 0;
+  if (XGetWindowProperty(X(display_), Root(), XInternAtom(X(display_), "_NET_ACTIVE_WINDOW", False),
+                         0, 1, False, AnyPropertyType, &type, &format, &count, &left,
+                         &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    active = *reinterpret_cast<Window*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return active;
 }
 
 std::vector<std::pair<unsigned long, std::string>> XClient::MappedTopLevelWindows() {

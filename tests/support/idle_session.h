@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "session_bus_client.h"
-#include "x_session.h"
+#include "tests/support/session_bus.h"
+#include "tests/support/session_bus_client.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 
@@ -65,13 +66,10 @@ class IdleSession : public ::testing::Test {
     server_ = XServer::Start(kWidth, kHeight, &error);
     ASSERT_TRUE(server_) << error;
     client_ = std::make_unique<XClient>(server_->Name());
-    busAddress_ = "unix:path=" + folder_ + "/bus";
-    bus_ = ChildProcess::Start({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                "--address=" + busAddress_},
-                               Environment(), folder_ + "/bus.txt");
-    ASSERT_TRUE(bus_);
-    // The socket shows before the daemon listens on it: wait for a connection that works.
-    ASSERT_TRUE(WaitUntil([&] { return SessionBusClient(busAddress_).Connected(); }, 5s));
+    busAddress_ = "unix:path=" + folder_ + "/bus";  // where SessionBus puts it
+    bus_ = SessionBus::Start(folder_, Environment());
+    ASSERT_TRUE(bus_) << "no session bus";
+    ASSERT_EQ(bus_->Address(), busAddress_);
   }
 
   void TearDown() override {
@@ -140,7 +138,7 @@ class IdleSession : public ::testing::Test {
   std::string busAddress_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<XClient> client_;
-  std::unique_ptr<ChildProcess> bus_;
+  std::unique_ptr<SessionBus> bus_;
   std::unique_ptr<ChildProcess> watcher_;
 };
 

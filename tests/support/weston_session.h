@@ -4,11 +4,12 @@
 // reads the output's pixels and sends input through the outer X server (xwd, xdotool).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 
@@ -32,6 +33,8 @@ class WestonSession {
   XClient& Outer() { return *client_; }
   // An output's pixels, row by row (kOutputWidth x kOutputHeight).
   std::vector<Rgb> CaptureOutput(int output = 0);
+  // Waits until the output's pixels have changed `changes` times (a program's new frames).
+  bool AwaitNewFrames(int changes, int output, std::chrono::milliseconds timeout);
 
  private:
   WestonSession() = default;

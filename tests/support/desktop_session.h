@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 namespace nightfog_test {
 
@@ -51,6 +51,7 @@ class DesktopSession : public ::testing::Test {
 
   void TearDown() override {
     program_.reset();
+    manager_.reset();
     client_.reset();
     nested_.reset();
     server_.reset();
@@ -65,6 +66,25 @@ class DesktopSession : public ::testing::Test {
     ASSERT_TRUE(program_);
   }
 
+  // A window manager (openbox, say) on the test's display, once it answers as one; its
+  // output goes to manager.txt.
+  bool StartWindowManager(const std::string& program) {
+    manager_ = ChildProcess::Start({program}, {"DISPLAY=" + display_, "HOME=" + windir_},
+                                   windir_ + "/manager.txt");
+    if (!manager_ || !WaitUntil([&] { return RunCommand({"wmctrl", "-m"}, display_, 1s); }, 5s)) {
+      return false;
+    }
+    // It answers before it manages windows, and a window mapped before then stays
+    // unmapped: ready once it has made a window of the test's the active one.
+    unsigned long probe = client_->CreateWindow(0, 0, 20, 20);
+    bool managing = WaitUntil([&] {
+      Xdotool({"windowactivate", std::to_string(probe)});
+      return client_->ActiveWindow() == probe;
+    }, 5s);
+    client_->DestroyWindow(probe);
+    return managing;
+  }
+
   bool Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return RunCommand(args, display_);
@@ -75,6 +95,14 @@ class DesktopSession : public ::testing::Test {
   // The saver has started and drawn: white pixels on the screen.
   void ExpectDrawingWithinASecond() {
     EXPECT_TRUE(WaitUntil([&] { return RootShowsWhite(); }, 1s)) << Output();
+  }
+
+  // The sign that input sent before the call has been handled: the window (the root when
+  // 0) shows `frames` new pictures. A program that draws them after the input had reached
+  // it has been through its event wait in between; the first may have been on its way.
+  bool AwaitNewFrames(int frames = 3, unsigned long window = 0,
+                      std::chrono::milliseconds timeout = 5s) {
+    return AwaitNewPictures(*client_, window ? window : client_->Root(), frames, timeout);
   }
 
   void ExpectExitStatus(int status, std::chrono::milliseconds within = 2s) {
@@ -114,6 +142,7 @@ class DesktopSession : public ::testing::Test {
   std::string display_;
   std::unique_ptr<XClient> client_;
   std::unique_ptr<ChildProcess> program_;
+  std::unique_ptr<ChildProcess> manager_;  // the window manager, where a test starts one
   std::string windir_;
 };
 

@@ -1,0 +1,19 @@
+// The native build: a desktop display through its driver module.
+#include "win16/launcher/desktop_launch.h"
+#include "win16/launcher/display_choice.h"
+#include "win16/launcher/platform_display.h"
+
+namespace win16::launcher {
+
+const bool kSizeOnlyHeadless = true;
+
+std::unique_ptr<ScreenDisplay> ShownHeadless(std::unique_ptr<ScreenDisplay> screen) { return screen; }
+
+std::unique_ptr<Display> OpenPlatformDisplay(const LaunchOptions& options,
+                                             const Win16LaunchDescription* program,
+                                             const std::string& headlessHint, std::string* error) {
+  return OpenDesktopDisplay(options.desktop, RunMode(options, program),
+                            OwnedByTheActiveWindow(options, program), headlessHint, error);
+}
+
+}  // namespace win16::launcher
