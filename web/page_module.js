@@ -1,43 +1,14 @@
-// The page's side of the run (joined to the module's script): the command line from
-// ?args=, the fonts, the profile folder kept in localStorage, and the exit status.
+// One program's side of a run in the page (joined to the module's script, one instance
+// for each program the page runs): its profile folder, restored from the page's store
+// and written back to it as each file is replaced, and the fonts, written into its file
+// system when the page has them. The page (page.js) gives Module: store, fonts (a
+// promise of name -> bytes), and what it wants told.
 (function() {
   var CONFIG = '/config';          // XDG_CONFIG_HOME of the run: the Windows directory lies in it
   var FONTS = '/usr/share/unifont';
-  var STORE = 'nightfog:';         // localStorage keys: STORE + the file's path
-  // One file has the glyphs the layer finds in its two font files (scripts/web-fonts): it
-  // stands as the first, which is looked in first, and the second is empty.
-  var FONT_FILE = 'fonts/glyphs.hex.gz', FONT_FILES = ['unifont_jp.hex', 'unifont.hex'];
-
-  var query = new URLSearchParams(location.search);
-  var words = query.has('args') ? query.get('args').split(' ').filter(function(w) { return w; }) : ['/s'];
-  Module['arguments'] = words;
-  Module['thisProgram'] = 'nightfog';  // the name the program's messages give
-  Module['canvas'] = document.getElementById('screen');
-
-  function say(text) {
-    var status = document.getElementById('status');
-    if (status) status.textContent = text;
-  }
-  function report(text) {
-    var out = document.getElementById('output');
-    if (out) out.textContent += text + '\n';
-  }
-  Module['print'] = function(text) { console.log(text); report(text); };
-  Module['printErr'] = function(text) { console.warn(text); report(text); };
-
-  function restoreProfile() {
-    ENV['XDG_CONFIG_HOME'] = CONFIG;
-    FS.mkdirTree(CONFIG);
-    for (var i = 0; i < localStorage.length; ++i) {
-      var key = localStorage.key(i);
-      if (key.indexOf(STORE + CONFIG + '/') !== 0) continue;
-      var path = key.substring(STORE.length);
-      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-      var text = localStorage.getItem(key), bytes = new Uint8Array(text.length);
-      for (var k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k) & 255;
-      FS.writeFile(path, bytes);
-    }
-  }
+  var STORE = 'nightfog:';         // the store's keys: STORE + the file's path
+  var ENOSPC = 51;
+  var store = Module['store'];
 
   // Profile files are code page 932 bytes: the store keeps them one byte a character.
   function latin1(bytes) {
@@ -48,52 +19,49 @@
     return text;
   }
 
-  // Every file under the profile folder, back into localStorage.
-  function keepProfile() {
-    var walk = function(dir) {
-      FS.readdir(dir).forEach(function(name) {
-        if (name === '.' || name === '..') return;
-        var path = dir + '/' + name, mode = FS.stat(path).mode;
-        if (FS.isDir(mode)) walk(path);
-        else if (FS.isFile(mode)) localStorage.setItem(STORE + path, latin1(FS.readFile(path)));
-      });
+  function restoreProfile() {
+    ENV['XDG_CONFIG_HOME'] = CONFIG;
+    FS.mkdirTree(CONFIG);
+    store.keys().forEach(function(key) {
+      if (key.indexOf(STORE + CONFIG + '/') !== 0) return;
+      var path = key.substring(STORE.length);
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      var text = store.get(key), bytes = new Uint8Array(text.length);
+      for (var k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k) & 255;
+      FS.writeFile(path, bytes);
+    });
+  }
+
+  // A profile file is replaced by a rename: the store takes it then, so that a store
+  // that is full fails the write as a full disk does, and the program says so.
+  function keepReplacedFiles() {
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+      if (to.indexOf(CONFIG + '/') === 0 && FS.isFile(FS.stat(from).mode)) {
+        try {
+          store.set(STORE + to, latin1(FS.readFile(from)));
+        } catch (e) {
+          throw new FS.ErrnoError(ENOSPC);
+        }
+      }
+      return rename.apply(FS, arguments);
     };
-    try { walk(CONFIG); } catch (e) { console.warn('profile not kept: ' + e); }
   }
 
-  function loadFonts() {
-    addRunDependency('fonts');
+  // The page's store, read again: what another program wrote while this one waited.
+  Module['takeStoredProfile'] = function() {
+    try { restoreProfile(); } catch (e) { /* the folder stays as it was */ }
+  };
+
+  // The fonts: the first text waits for them (nightfog_page_wait_fonts), nothing else.
+  function takeFonts() {
     FS.mkdirTree(FONTS);
-    fetch(FONT_FILE).then(function(response) {
-      if (!response.ok) throw new Error(FONT_FILE + ': ' + response.status);
-      return new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-    }).then(function(data) {
-      FS.writeFile(FONTS + '/' + FONT_FILES[0], new Uint8Array(data));
-      FS.writeFile(FONTS + '/' + FONT_FILES[1], new Uint8Array(0));
-    }).catch(function(e) { report('the fonts could not be loaded: ' + e); })
-      .then(function() { removeRunDependency('fonts'); });
+    Module['fontsWritten'] = Module['fonts'].then(function(files) {
+      Object.keys(files).forEach(function(name) { FS.writeFile(FONTS + '/' + name, files[name]); });
+    }, function() { /* the program says the files are missing */ }).then(function() {
+      Module['fontsLoaded'] = true;
+    });
   }
 
-  Module['preRun'] = [restoreProfile, loadFonts];
-  var presents = 0;
-  Module['onPresent'] = function() {
-    document.body.dataset.presents = String(++presents);
-    if (!document.body.dataset.firstFrameMs) {
-      document.body.dataset.firstFrameMs = String(Math.round(performance.now()));
-    }
-  };
-  Module['onExit'] = function(status) {
-    keepProfile();
-    document.body.dataset.exitStatus = String(status);
-    say('The program ended with status ' + status + '.');
-  };
-  Module['onAbort'] = function(what) {
-    document.body.dataset.exitStatus = 'abort';
-    say('The program stopped: ' + what);
-  };
-  // A page left while the program runs keeps what it wrote so far; after the end the
-  // profile was kept already, and the store may since hold another run's.
-  window.addEventListener('beforeunload', function() {
-    if (document.body.dataset.exitStatus === undefined) keepProfile();
-  });
+  Module['preRun'] = [restoreProfile, keepReplacedFiles, takeFonts];
 })();

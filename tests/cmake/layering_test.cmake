@@ -86,8 +86,8 @@ foreach(case IN LISTS cases)
 endforeach()
 file(REMOVE_RECURSE ${WORK_DIR}/tree)
 
-# The build's own web/ folder: each file, with a header of the Desktop dialog (which no
-# module of the page imports) added, must fail the check of the module that owns it.
+# The build's own web/ folder: each file, with a header of the X11 display driver (which
+# no module of the page imports) added, must fail the check of the module that owns it.
 if(MAP)
   include(${MAP})
   set(sources ${SOURCE_DIR})
@@ -96,7 +96,7 @@ if(MAP)
     message(NOTICE "no web/ sources under ${sources}")
     math(EXPR failures "${failures} + 1")
   endif()
-  set(bad "desktop_applet/desktop_dialog.h")
+  set(bad "win16/drivers/x11/x11_connection.h")
   foreach(file ${web_files})
     set(tree ${WORK_DIR}/tree)
     file(REMOVE_RECURSE ${tree})

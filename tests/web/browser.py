@@ -105,6 +105,7 @@ class Page:
     def __init__(self, socket):
         self.socket = socket
         self.next_id = 0
+        self.events = []  # what the page said meanwhile (console, network), in order
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -112,6 +113,8 @@ class Page:
         await self.socket.send(json.dumps({"id": wanted, "method": method, "params": params}))
         while True:
             message = json.loads(await self.socket.recv())
+            if "method" in message:
+                self.events.append(message)
             if message.get("id") == wanted:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
@@ -124,14 +127,29 @@ class Page:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    # The document being left is marked, so that a wait is not answered by it.
+    LEFT = "window.nightfogLeft = true"
+    LOADED = "!window.nightfogLeft && document.readyState === 'complete' && !!document.getElementById('screen')"
+
     async def open(self, url):
+        await self.evaluate(self.LEFT)
         await self.call("Page.navigate", url=url)
-        await self.wait_for("document.readyState === 'complete' && !!document.getElementById('screen')")
+        await self.wait_for(self.LOADED)
+
+    async def reload(self):
+        await self.evaluate(self.LEFT)
+        await self.call("Page.reload")
+        await self.wait_for(self.LOADED)
 
     async def wait_for(self, expression, timeout=60):
         deadline = time.monotonic() + timeout
         while True:
-            value = await self.evaluate(expression)
+            try:
+                value = await self.evaluate(expression)
+            except RuntimeError as e:  # asked while the page changed documents
+                if "context" not in str(e).lower() or time.monotonic() > deadline:
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:
@@ -158,6 +176,10 @@ class Page:
 
     async def move_mouse(self, x, y):
         await self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+
+    async def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            await self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
 
 async def connect(browser):

@@ -6,6 +6,7 @@ usage: web_files_test.py WEB_DIR
 """
 import gzip
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -45,11 +46,33 @@ def fetch(url, method="GET", accept=None):
         return reply.headers.get("Content-Encoding"), reply.headers.get("Content-Type"), reply.read()
 
 
-def serving(web, failures):
+def served(web, failures):
+    """The folder's files as scripts/web sends them, and a file changed since its copy."""
+    serving(web, failures)
+    with tempfile.TemporaryDirectory() as folder:
+        changed = pathlib.Path(folder) / "web"
+        shutil.copytree(web, changed)
+        (changed / "nightfog.js").write_bytes((web / "nightfog.js").read_bytes()[:1000])
+        server, base = start(changed)
+        try:
+            got, _, body = fetch(f"{base}/nightfog.js", accept="gzip")
+            if got is not None or body != (changed / "nightfog.js").read_bytes():
+                failures.append(f"scripts/web sends a file changed since its copy as it is now (sent {got}, "
+                                f"{len(body)} bytes)")
+        finally:
+            server.terminate()
+            server.wait()
+
+
+def start(web):
     server = subprocess.Popen([sys.executable, str(ROOT / "scripts" / "web"), "--dir", str(web)],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return server, server.stdout.readline().split()[0].rsplit("/", 1)[0]
+
+
+def serving(web, failures):
+    server, base = start(web)
     try:
-        base = server.stdout.readline().split()[0].rsplit("/", 1)[0]
         for name, kind in [("nightfog.wasm", "application/wasm"), ("nightfog.js", "text/javascript"),
                            ("index.html", "text/html")]:
             raw = (web / name).read_bytes()
@@ -82,7 +105,7 @@ def main():
     elif not (web / "nightfog.wasm.gz").exists():
         failures.append(f"{web} has no compressed copies: build it again with scripts/build web")
     else:
-        serving(web, failures)
+        served(web, failures)
     for failure in failures:
         print("FAIL " + failure)
     return 1 if failures else 0

@@ -111,8 +111,8 @@ async def test_page(program, chrome, server, box, checks):
     kept = await page.evaluate(PROFILE) or ""
     profile_key = await page.evaluate("Object.keys(localStorage).find(k => k.endsWith('/control.ini'))")
     checks.expect("Stars=7" in kept, "OK writes the typed value into control.ini in localStorage")
-    await page.call("Page.reload")
-    await page.wait_for("document.readyState === 'complete' && !!document.body.dataset.firstFrameMs")
+    await page.reload()
+    await page.wait_for("!!document.body.dataset.firstFrameMs")
     await asyncio.sleep(0.3)
     await page.canvas_png(work / "reloaded.png")
     # The store holds the file's bytes one to a character.

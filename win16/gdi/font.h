@@ -10,6 +10,11 @@ namespace win16 {
 // a launcher that wants another place. Takes effect before the first text is drawn.
 void SetFontDirectory(const std::string& directory);
 
+// For a launcher whose font files are still on their way (a page fetches them while
+// the program starts): wait returns once they are there, and is called before they
+// are first read.
+void SetFontFilesWait(void (*wait)());
+
 // Checks, and loads, the font files. On failure message reads
 // "<program>: font file <path> not found" (or says why it cannot be read); a launcher
 // calls this at start-up so that a missing file is reported before any window appears.

@@ -26,6 +26,7 @@ struct FontState {
   std::string directory = kDefaultFontDirectory;
   std::unique_ptr<gdi::GlyphSet> glyphs;
   bool reported = false;
+  void (*waitForFiles)() = nullptr;
 };
 
 FontState& Font() {
@@ -47,6 +48,7 @@ gdi::GlyphSet& Glyphs() {
 gdi::GlyphSet* LoadedGlyphs() {
   gdi::GlyphSet& glyphs = Glyphs();
   if (glyphs.Loaded()) return &glyphs;
+  if (Font().waitForFiles) Font().waitForFiles();
   std::string message;
   if (glyphs.Load(&message)) return &glyphs;
   if (!Font().reported) {
@@ -84,7 +86,10 @@ void SetFontDirectory(const std::string& directory) {
   font.reported = false;
 }
 
+void SetFontFilesWait(void (*wait)()) { Font().waitForFiles = wait; }
+
 bool LoadFontFiles(std::string* message) {
+  if (Font().waitForFiles) Font().waitForFiles();
   std::string ignored;
   return Glyphs().Load(message ? message : &ignored);
 }

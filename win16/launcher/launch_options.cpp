@@ -33,17 +33,44 @@ bool TakeHeadless(LaunchOptions& o, const std::string&, std::string*) {
   return true;
 }
 
+// A page's memory ends at 2 GiB (32-bit WebAssembly): a screen that needs more is
+// refused before the run rather than failing in it.
+#ifdef __EMSCRIPTEN__
+constexpr uint64_t kMemoryMiB = 2048;
+constexpr uint64_t kBytesPerPixel = 12;
+
+bool FitsInMemory(const Size& size, std::string* why) {
+  const uint64_t mib = uint64_t(size.first) * uint64_t(size.second) * kBytesPerPixel >> 20;
+  if (mib < kMemoryMiB) return true;
+  *why = std::to_string(size.first) + "x" + std::to_string(size.second) + " needs about " + std::to_string(mib) + " MiB (12 bytes a pixel), more than the " +
+         std::to_string(kMemoryMiB) + " MiB a web page can have";
+  return false;
+}
+#else
+bool FitsInMemory(const Size&, std::string*) { return true; }  // natively the run says
+
+#endif
+
 bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   std::optional<Size> size = ParseSize(text);
   if (!size) {
-    *why = "expects WIDTHxHEIGHT, such as 800x600";
+    *why = "expects WIDTHxHEIGHT, each from 1 to 32767, such as 800x600";
     return false;
   }
+  if (!FitsInMemory(*size, why)) return false;
   o.width = size->first;
   o.height = size->second;
   o.sizeGiven = true;
   return true;
 }
+
+// The --size a page takes: its screen is the window's unless given.
+#ifdef __EMSCRIPTEN__
+constexpr char kSizeHelp[] = "size of the screen (default: the page's window)";
+#else
+constexpr char kSizeHelp[] =
+    "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes a pixel)";
+#endif
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;
@@ -133,10 +160,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
       {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle},
-      {"size", "WxH",
-       "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes "
-       "a pixel)",
-       TakeSize, kSizeOnlyHeadless},
+      {"size", "WxH", kSizeHelp, TakeSize, kSizeOnlyHeadless},
       {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)",
@@ -165,7 +189,21 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored},
       {"sync", nullptr, "accepted and ignored", TakeIgnored},
   };
+#ifdef __EMSCRIPTEN__
+  // What a page has not: a desktop to draw in or to watch, a GIF recorder.
+  static const std::vector<LauncherOption> inAPage = [] {
+    const std::string_view absent[] = {"gif", "root", "window-id", "window", "geometry", "display",
+                                       "mono", "install", "noinstall", "visual", "pair", "sync"};
+    std::vector<LauncherOption> kept;
+    for (const LauncherOption& option : options) {
+      if (std::find(std::begin(absent), std::end(absent), option.name) == std::end(absent)) kept.push_back(option);
+    }
+    return kept;
+  }();
+  return inAPage;
+#else
   return options;
+#endif
 }
 
 bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
@@ -208,13 +246,20 @@ std::string UsageText(const std::string& programName) {
          " --help lists the options)\n";
 }
 
+// An option that this build has, to show how options are spelt.
+#ifdef __EMSCRIPTEN__
+constexpr char kDashesExample[] = "-fps, --fps";
+#else
+constexpr char kDashesExample[] = "-root, --root";
+#endif
+
 std::string HelpText(const std::string& programName, const Win16LaunchDescription* program) {
   std::string text = "usage: " + programName + " [OPTION]... [COMMAND LINE]\n";
   if (program != nullptr) {
     text += std::string("The command line goes to the program: ") + program->commandLineHelp + ".\n";
   }
-  text +=
-      "An option takes one dash or two (-root, --root); its value follows as the next word\n"
+  text += std::string("An option takes one dash or two (") + kDashesExample +
+          "); its value follows as the next word\n"
       "or after \"=\" (--size=800x600). A switch NAME 0|1 alone is 1 and as --no-NAME is 0;\n"
       "its value follows after \"=\", or as the next word when that is a number. Words of a\n"
       "choice are taken in any case. After \"--\" every word goes to the command line.\n";
@@ -223,6 +268,10 @@ std::string HelpText(const std::string& programName, const Win16LaunchDescriptio
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) text += "\nOptions:\n";
     if (i == ownCount) text += "\nSettings for this run (nothing is written):\n";
+#ifdef __EMSCRIPTEN__
+    // Taken only to be refused with its reason: the page's idle timer is the Desktop's Delay.
+    if (rows[i].own != nullptr && rows[i].own->take == TakeIdle) continue;
+#endif
     std::string left = std::string("  --") + rows[i].name;
     if (rows[i].argument != nullptr) left += std::string(" ") + rows[i].argument;
     left.resize(std::max(left.size() + 1, kHelpColumn), ' ');

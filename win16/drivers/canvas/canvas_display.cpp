@@ -43,6 +43,8 @@ struct Fields {
   int32_t kind, code, x, y, modifiers, width, height;
 };
 
+void (*pageWaitObserver)() = nullptr;
+
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 void SizeFrom(uint32_t packed, int16_t* width, int16_t* height) {
@@ -141,6 +143,7 @@ WaitResult CanvasDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t> d
     }
     const uint32_t now = NowMs();
     if (deadlineMs && now >= *deadlineMs) return WaitResult::Timeout;
+    if (pageWaitObserver) pageWaitObserver();
     nightfog_page_wait(deadlineMs ? static_cast<int>(*deadlineMs - now) : -1);
   }
 }
@@ -148,6 +151,8 @@ WaitResult CanvasDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t> d
 void CanvasDisplay::Present(const Surface& screen, const std::vector<RECT>& dirty) {
   PutOnCanvas(screen, dirty);
 }
+
+void SetPageWaitObserver(void (*observer)()) { pageWaitObserver = observer; }
 
 void CanvasDisplay::SetCursorVisible(bool visible) { nightfog_canvas_cursor(visible ? 1 : 0); }
 

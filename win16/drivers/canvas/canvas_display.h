@@ -40,6 +40,11 @@ class CanvasDisplay final : public ScreenDisplay {
   std::deque<InputEvent> pending_;
 };
 
+// Called each time the program is about to give the browser its turn, from within its
+// own run (the page may not call into a sleeping program): for a host that wants to
+// read the state of the screen then.
+void SetPageWaitObserver(void (*observer)());
+
 // Puts the rectangles of screen listed in dirty on the canvas.
 void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty);
 

@@ -21,36 +21,84 @@ mergeInto(LibraryManager.library, {
       return [Math.floor((e.clientX - r.left) * c.width / (r.width || 1)),
               Math.floor((e.clientY - r.top) * c.height / (r.height || 1))];
     },
+    // Whole device pixels to a pixel of the screen, so that it stays crisp: as many as
+    // the page's pixels have, fewer where a dialog would no longer fit.
+    scale: function() {
+      var dpr = window.devicePixelRatio || 1;
+      return Math.max(1, Math.min(Math.round(dpr), Math.floor(window.innerWidth * dpr / 480),
+                                  Math.floor(window.innerHeight * dpr / 320)));
+    },
+    fit: function() {
+      var p = nightfogPage, c = p.canvas, k = p.scale() / (window.devicePixelRatio || 1);
+      c.style.width = (c.width * k) + 'px';
+      c.style.height = (c.height * k) + 'px';
+    },
+    listeners: [],
+    on: function(target, type, handler, options) {
+      target.addEventListener(type, handler, options);
+      nightfogPage.listeners.push([target, type, handler, options]);
+    },
+    // Input goes to the program the page has in front (Module.front), and to none once
+    // its run ended: then the browser's own keys (F5, Ctrl+R) are the browser's again.
     listen: function() {
       var p = nightfogPage, c = p.canvas;
+      var mine = function() { return Module['front'] !== false; };
       // Browsers give keyCode in the virtual-key numbering of Windows.
-      window.addEventListener('keydown', function(e) {
+      p.on(window, 'keydown', function(e) {
+        if (!mine()) return;
         var text = (e.key.length === 1 && !e.ctrlKey && !e.metaKey) ? e.key : '';
         p.push({kind: 0, code: e.keyCode, mods: p.modifiers(e), text: text});
         e.preventDefault();
       });
-      window.addEventListener('keyup', function(e) {
+      p.on(window, 'keyup', function(e) {
+        if (!mine()) return;
         p.push({kind: 1, code: e.keyCode, mods: p.modifiers(e), text: ''});
         e.preventDefault();
       });
-      c.addEventListener('mousemove', function(e) {
+      p.on(c, 'mousemove', function(e) {
         var at = p.point(e);
         p.push({kind: 3, x: at[0], y: at[1], mods: p.modifiers(e)});
       });
-      c.addEventListener('mousedown', function(e) {
+      p.on(c, 'mousedown', function(e) {
         var at = p.point(e);
         p.push({kind: 4, code: e.button, x: at[0], y: at[1], mods: p.modifiers(e)});
         e.preventDefault();
       });
-      c.addEventListener('mouseup', function(e) {
+      p.on(c, 'mouseup', function(e) {
         var at = p.point(e);
         p.push({kind: 5, code: e.button, x: at[0], y: at[1], mods: p.modifiers(e)});
       });
-      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', function() {
-        if (!p.fills) return;
-        p.push({kind: 6, w: window.innerWidth, h: window.innerHeight});
+      // A notch of the wheel is input as much as a click: a click of the middle button,
+      // as the desktop displays give it.
+      p.on(c, 'wheel', function(e) {
+        var at = p.point(e);
+        p.push({kind: 4, code: 1, x: at[0], y: at[1], mods: p.modifiers(e)});
+        p.push({kind: 5, code: 1, x: at[0], y: at[1], mods: p.modifiers(e)});
+        e.preventDefault();
+      }, {passive: false});
+      // A finger moving on the screen moves the pointer (a tap also comes as a click).
+      var touched = function(e) {
+        var t = e.changedTouches[0];
+        if (!t) return;
+        var at = p.point(t);
+        p.push({kind: 3, x: at[0], y: at[1], mods: 0});
+      };
+      p.on(c, 'touchstart', touched, {passive: true});
+      p.on(c, 'touchmove', touched, {passive: true});
+      p.on(c, 'contextmenu', function(e) { e.preventDefault(); });
+      p.on(window, 'resize', function() {
+        if (!p.fills) { p.fit(); return; }
+        p.push({kind: 6});
       });
+      // A hidden page draws nothing: the program sleeps until it is shown again.
+      p.on(document, 'visibilitychange', function() {
+        if (!document.hidden && p.wake) p.wake();
+      });
+      Module['stopListening'] = function() {
+        p.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+        p.listeners = [];
+        if (p.wake) p.wake = null;
+      };
     },
   },
 
@@ -64,9 +112,14 @@ mergeInto(LibraryManager.library, {
       p.listen();
     }
     p.fills = width === 0;
-    if (p.fills) { width = window.innerWidth; height = window.innerHeight; }
+    if (p.fills) {
+      var k = p.scale(), dpr = window.devicePixelRatio || 1;
+      width = Math.min(32767, Math.floor(window.innerWidth * dpr / k));
+      height = Math.min(32767, Math.floor(window.innerHeight * dpr / k));
+    }
     p.canvas.width = width;
     p.canvas.height = height;
+    p.fit();
     p.canvas.dataset.fills = p.fills ? 'yes' : 'no';
     p.image = null;
     return (width << 16) | height;
@@ -128,8 +181,19 @@ mergeInto(LibraryManager.library, {
       var timer = null;
       var done = function() {
         if (timer !== null) clearTimeout(timer);
+        timer = null;
+        // Hidden, the program sleeps on; showing the page wakes it.
+        if (typeof document !== 'undefined' && document.hidden && !p.queue.length) {
+          p.canvas.dataset.asleep = 'yes';
+          return;
+        }
+        if (p.canvas) delete p.canvas.dataset.asleep;
         p.wake = null;
-        wakeUp();
+        try {
+          wakeUp();
+        } catch (e) {
+          if (!(e instanceof ExitStatus)) throw e;  // the run ended: the page knows
+        }
       };
       p.wake = done;
       if (ms >= 0) timer = setTimeout(done, ms);
