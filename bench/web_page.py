@@ -302,7 +302,9 @@ def shipped(web):
     """The files the page loads: name, bytes, bytes gzip-compressed (the build's compressed
     copy where there is one; a font is sent compressed as it is)."""
     rows = []
-    for path in [web / "index.html", web / "nightfog.js", web / "nightfog.wasm"]:
+    # The page's own files: the folder's less the compressed copies and the node program.
+    for path in sorted(p for p in web.iterdir() if p.is_file() and p.suffix != ".gz"
+                       and not p.name.startswith((".", "nightfog-node"))):
         data = path.read_bytes()
         copy = path.with_name(path.name + ".gz")
         rows.append((path.name, len(data), copy.stat().st_size if copy.exists() else len(gzip.compress(data, 9))))
