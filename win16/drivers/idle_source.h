@@ -24,6 +24,9 @@ class IdleSource {
   // What the server said since the last call; Nothing when nothing that matters. The
   // connection being lost gives false with the reason.
   virtual bool Dispatch(Event* event, std::string* error) = 0;
+  // What the watcher should tell the user once about what the source cannot see
+  // (empty when nothing).
+  virtual std::string Note() const { return {}; }
 };
 
 }  // namespace win16

@@ -1,5 +1,7 @@
 // The X server's idle time: the SYNC extension's IDLETIME counter, watched by one alarm
-// that waits in turn for the idle time to reach the timeout and for it to fall back.
+// that waits in turn for the idle time to reach the timeout and for it to fall back; and
+// the X server's own screen saver, set to the same timeout, so that what holds that off
+// (XScreenSaverSuspend, `xset s off`) holds the idle time off too.
 #pragma once
 
 #include <memory>

@@ -95,6 +95,7 @@ class IdleWatcher {
       if (int ending = signals_.Read()) {
         saver_.Stop();
         service_.reset();
+        source_.reset();
         signals_.DieBy(ending);
       }
       if (!ReapSaver()) return kFailureStatus;
@@ -129,11 +130,18 @@ class IdleWatcher {
   // Starts the saver when the desktop is idle and nothing holds it off; returns how long
   // the loop may wait before it must look again (-1: until something happens).
   int StartSaverIfDue() {
-    if (!idle_ || !On() || saver_.Running()) return -1;
-    if (service_ && service_->Inhibited()) return -1;
     auto now = SaverProcess::Clock::now();
-    if (now < saver_.NextStart()) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(saver_.NextStart() - now);
+    bool inhibited = service_ && service_->Inhibited();
+    // The last inhibitor gone, the count starts again: a full timeout from now at the
+    // earliest, as for input.
+    if (wasInhibited_ && !inhibited) {
+      notBefore_ = now + std::chrono::seconds(settings_.timeoutSeconds);
+    }
+    wasInhibited_ = inhibited;
+    if (!idle_ || !On() || saver_.Running() || inhibited) return -1;
+    auto next = std::max(saver_.NextStart(), notBefore_);
+    if (now < next) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now);
       return static_cast<int>(left.count());
     }
     std::string error;
@@ -160,7 +168,10 @@ class IdleWatcher {
       return false;
     }
     if (event == IdleSource::Event::Idle) idle_ = true;
-    if (event == IdleSource::Event::Active) idle_ = false;
+    if (event == IdleSource::Event::Active) {
+      idle_ = false;
+      notBefore_ = {};
+    }
     return true;
   }
 
@@ -170,6 +181,8 @@ class IdleWatcher {
   SaverProcess saver_;
   IdleSettings settings_;
   bool idle_ = false;
+  bool wasInhibited_ = false;
+  SaverProcess::Clock::time_point notBefore_{};  // no saver before this
 };
 
 }  // namespace
@@ -181,6 +194,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
     Complain(error);
     return kUsageStatus;
   }
+  if (!source->Note().empty()) Complain(source->Note());
   ProfileWatch profile;
   if (!profile.Open(&error)) {
     Complain(error);
@@ -188,7 +202,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
   }
   std::string note;
   std::unique_ptr<ScreenSaverService> service = ScreenSaverService::Open(&note);
-  if (!service) Complain(note);
+  if (!note.empty()) Complain(note);
   IdleWatcher watcher(std::move(source), std::move(service), request);
   return watcher.Run(profile);
 }

@@ -71,7 +71,18 @@ bool Is(const BusMessage& call, const char* interface, const char* member) {
   return (call.interface.empty() || call.interface == interface) && call.member == member;
 }
 
-bool RequestName(SessionBus& bus, std::string* note) {
+// The session manager's inhibitors (GNOME's: gsd-screensaver-proxy, where it owns
+// org.freedesktop.ScreenSaver, passes every Inhibit on to it): IsInhibited(u flags) -> b,
+// with InhibitorAdded and InhibitorRemoved signalled on each change.
+constexpr char kSessionManager[] = "org.gnome.SessionManager";
+constexpr char kSessionManagerPath[] = "/org/gnome/SessionManager";
+constexpr uint32_t kInhibitIdle = 8;
+constexpr char kSessionManagerRule[] =
+    "type='signal',sender='org.gnome.SessionManager',path='/org/gnome/SessionManager',"
+    "interface='org.gnome.SessionManager'";
+
+// False with the note when the name could not be had; *taken says whether another owns it.
+bool RequestName(SessionBus& bus, bool* taken, std::string* note) {
   BusMessage call = SessionBus::MethodCall(SessionBus::kDaemon, SessionBus::kDaemonPath, SessionBus::kDaemon,
                                            "RequestName", "su");
   BusWriter body;
@@ -81,7 +92,8 @@ bool RequestName(SessionBus& bus, std::string* note) {
   uint32_t answer = 0;
   bool answered = bus.Call(call, &reply) && reply.signature == "u" && BusReader(reply).Uint32(&answer);
   if (answered && (answer == kPrimaryOwner || answer == kAlreadyOwner)) return true;
-  *note = answered && answer == kExists
+  *taken = answered && answer == kExists;
+  *note = *taken
               ? std::string("another program owns ") + kName +
                     " on the session bus: programs that hold the screen saver off tell it, not this one"
               : std::string("cannot own ") + kName + ": " + (reply.errorName.empty() ? "no answer" : reply.errorName);
@@ -112,8 +124,29 @@ std::unique_ptr<ScreenSaverService> ScreenSaverService::Open(std::string* note) 
     *note = "the session bus does not tell who leaves it: programs cannot hold the saver off";
     return nullptr;
   }
-  if (!RequestName(*bus, note)) return nullptr;
-  return std::unique_ptr<ScreenSaverService>(new ScreenSaverService(std::move(bus)));
+  bool taken = false;
+  if (RequestName(*bus, &taken, note)) return std::unique_ptr<ScreenSaverService>(new ScreenSaverService(std::move(bus)));
+  if (!taken || !AddMatch(*bus, kSessionManagerRule)) return nullptr;
+  // Another program serves the name: the session manager's idle inhibitors are then the
+  // ones that count, followed for as long as the watcher runs (it may come later).
+  std::unique_ptr<ScreenSaverService> follower(new ScreenSaverService(std::move(bus)));
+  follower->following_ = true;
+  if (follower->AskSessionManager()) {
+    *note += "; the watcher follows the session manager's idle inhibitors (org.gnome.SessionManager) instead";
+  }
+  return follower;
+}
+
+bool ScreenSaverService::AskSessionManager() {
+  BusMessage call = SessionBus::MethodCall(kSessionManager, kSessionManagerPath, kSessionManager, "IsInhibited", "u");
+  BusWriter body;
+  body.Uint32(kInhibitIdle);
+  call.body = body.Bytes();
+  BusMessage reply;
+  bool inhibited = false;
+  bool answered = bus_->Call(call, &reply) && reply.signature == "b" && BusReader(reply).Bool(&inhibited);
+  sessionInhibited_ = answered && inhibited;
+  return answered;
 }
 
 ScreenSaverService::ScreenSaverService(std::unique_ptr<SessionBus> bus) : bus_(std::move(bus)) {}
@@ -137,9 +170,15 @@ bool ScreenSaverService::Process() {
       // A name with no new owner: a caller that left the bus, and its cookies with it.
       std::string name, oldOwner, newOwner;
       BusReader read(message);
-      if (read.String(&name) && read.String(&oldOwner) && read.String(&newOwner) && newOwner.empty()) {
-        CallerLeft(name);
+      if (read.String(&name) && read.String(&oldOwner) && read.String(&newOwner)) {
+        if (newOwner.empty()) CallerLeft(name);
+        if (following_ && name == kSessionManager) AskSessionManager();
       }
+    } else if (following_ && message.type == BusMessageType::Signal && message.path == kSessionManagerPath &&
+               message.interface == kSessionManager &&
+               (message.member == "InhibitorAdded" || message.member == "InhibitorRemoved")) {
+      // Whoever sent it, the session manager itself is asked.
+      AskSessionManager();
     }
   }
   return !lost;
@@ -182,7 +221,8 @@ void ScreenSaverService::Answer(const BusMessage& call) {
 }
 
 void ScreenSaverService::SetActive(bool active) {
-  if (active == active_) return;
+  // The name's owner tells its own callers.
+  if (active == active_ || following_) return;
   active_ = active;
   for (const char* path : kPaths) {
     BusMessage signal;

@@ -1,7 +1,9 @@
 // org.freedesktop.ScreenSaver on the session bus, as browsers and video players call it:
 // Inhibit(s application, s reason) -> u cookie, UnInhibit(u cookie), GetActive() -> b,
 // at /org/freedesktop/ScreenSaver and /ScreenSaver. While any cookie is held, the idle
-// watcher starts no saver; a caller that leaves the bus gives its cookies up.
+// watcher starts no saver; a caller that leaves the bus gives its cookies up. Where
+// another program owns the name (GNOME's gsd-screensaver-proxy), it follows the session
+// manager's idle inhibitors (org.gnome.SessionManager) instead.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +18,8 @@ struct BusMessage;
 
 class ScreenSaverService {
  public:
-  // Null with a note (printed once by the caller) when there is no session bus or
-  // another program owns the name.
+  // Null with a note (printed once by the caller) when there is no session bus; a
+  // follower of the session manager, with a note, when another program owns the name.
   static std::unique_ptr<ScreenSaverService> Open(std::string* note);
   ~ScreenSaverService();
 
@@ -28,7 +30,7 @@ class ScreenSaverService {
   // Handles what arrived; false when the bus connection was lost.
   bool Process();
 
-  bool Inhibited() const { return !inhibitors_.empty(); }
+  bool Inhibited() const { return !inhibitors_.empty() || sessionInhibited_; }
   // What GetActive answers; a change is signalled (ActiveChanged).
   void SetActive(bool active);
   bool Active() const { return active_; }
@@ -48,11 +50,15 @@ class ScreenSaverService {
 
   explicit ScreenSaverService(std::unique_ptr<SessionBus> bus);
   void Answer(const BusMessage& call);
+  // Whether the session manager answered; its idle inhibitors go to sessionInhibited_.
+  bool AskSessionManager();
 
   std::unique_ptr<SessionBus> bus_;
   std::map<uint32_t, Inhibitor> inhibitors_;
   uint32_t lastCookie_ = 0;
   bool active_ = false;
+  bool following_ = false;         // another program owns the name
+  bool sessionInhibited_ = false;  // the session manager holds the idle time off
 };
 
 }  // namespace win16::launcher

@@ -62,6 +62,8 @@ TEST_F(IdleWatcherTest, HeldInhibitorHoldsTheSaverOffUntilUnInhibit) {
   Touch();
   EXPECT_TRUE(NoSaverFor(std::chrono::seconds(kTimeoutSeconds) + 1500ms)) << Output();
   ASSERT_TRUE(player.UnInhibit(*cookie));
+  // The count starts again: a full timeout later, not at once.
+  EXPECT_TRUE(NoSaverFor(kBeforeTheTimeout)) << Output();
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
 }
 
@@ -77,6 +79,7 @@ TEST_F(IdleWatcherTest, InhibitorKilledBySigkillLosesItsCookie) {
   EXPECT_TRUE(NoSaverFor(std::chrono::seconds(kTimeoutSeconds) + 1500ms)) << Output();
   player->Signal(SIGKILL);
   ASSERT_TRUE(player->WaitExit(2s));
+  EXPECT_TRUE(NoSaverFor(kBeforeTheTimeout)) << Output();
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
 }
 

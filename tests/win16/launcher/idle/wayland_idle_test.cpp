@@ -90,6 +90,34 @@ TEST_F(SwayIdleTest, SaverComesAfterTheTimeoutEndsOnAKeyAndComesAgain) {
   EXPECT_EQ(watcher_->TermSignal(), SIGTERM);
 }
 
+// mpv playing on sway holds the saver off with the compositor's idle-inhibit, which the
+// idle protocol follows; when the video ends, the saver comes a full timeout later.
+TEST_F(SwayIdleTest, MpvPlayingAVideoHoldsTheSaverOffUntilItEnds) {
+  // A longer timeout than the fixture's: the player's end is seen a little after it lets go.
+  constexpr int kLongerTimeout = 3;
+  {
+    std::ofstream ini(windows_ + "/win.ini");
+    ini << "[windows]\nScreenSaveActive=1\nScreenSaveTimeOut=" << kLongerTimeout << "\n";
+  }
+  std::string video = windows_ + "/video.mkv";
+  auto encoder = ChildProcess::Start({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
+                                      "testsrc=size=160x120:rate=10:duration=9", "-c:v", "mpeg4", video});
+  ASSERT_TRUE(encoder && encoder->WaitExit(20s) && encoder->ExitStatus() == 0);
+  std::string log = windows_ + "/mpv.log";
+  auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=wlshm", "--ao=null", "--log-file=" + log, "-v", video},
+                                    Environment(), windows_ + "/mpv.txt");
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(WaitUntil([&] { return ReadAll(log).find("Enabling idle inhibitor") != std::string::npos; }, 15s))
+      << ReadAll(windows_ + "/mpv.txt");
+  watcher_ = ChildProcess::Start({NIGHTFOG_BINARY, "--idle"}, Environment(), windows_ + "/output.txt");
+  ASSERT_TRUE(watcher_);
+  EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, std::chrono::seconds(kLongerTimeout) + 1500ms))
+      << ReadAll(windows_ + "/output.txt");
+  ASSERT_TRUE(player->WaitExit(20s));
+  EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, 1200ms)) << ReadAll(windows_ + "/output.txt");
+  EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit + 1s)) << ReadAll(windows_ + "/output.txt");
+}
+
 // weston offers no idle protocol: a clear refusal, never a watcher that never fires.
 TEST(WestonIdleTest, CompositorWithoutIdleProtocolIsRefusedWithStatus2) {
   std::string error;
