@@ -11,6 +11,6 @@ bool TakeIdle(LaunchOptions&, const std::string&, std::string* why) {
   return false;
 }
 
-int StartIdleWatcher(const LaunchOptions&, const Win16LaunchDescription*) { return kExitRefused; }
+int StartIdleWatcher(const LaunchOptions&, const Win16LaunchDescription*, char**) { return kExitRefused; }
 
 }  // namespace win16::launcher

@@ -7,7 +7,9 @@
   'use strict';
   var DESKTOP = 'nightfog-desktop';
   var SAVER = 'nightfog';
-  var FONT_FILES = ['unifont_jp.hex', 'unifont.hex'];
+  // One file has the glyphs the layer finds in its two font files (scripts/web-fonts): it
+  // stands as the first, which is looked in first, and the second is empty.
+  var FONT_FILE = 'fonts/glyphs.hex.gz', FONT_FILES = ['unifont_jp.hex', 'unifont.hex'];
   var STORE = 'nightfog:';
   var body = document.body;
   var status = document.getElementById('status');
@@ -98,13 +100,12 @@
     });
   });
   // The fonts after the module: a saver's first frame needs no text, only dialogs do.
-  var fonts = compiled.then(function() { return Promise.all(FONT_FILES.map(function(name) {
-    return fetched('fonts/' + name + '.gz').then(function(data) {
-      return new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-    }).then(function(data) { return [name, new Uint8Array(data)]; });
-  })); }).then(function(pairs) {
+  var fonts = compiled.then(function() { return fetched(FONT_FILE); }).then(function(data) {
+    return new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }).then(function(data) {
     var files = {};
-    pairs.forEach(function(p) { files[p[0]] = p[1]; });
+    files[FONT_FILES[0]] = new Uint8Array(data);
+    files[FONT_FILES[1]] = new Uint8Array(0);
     body.dataset.fontsMs = String(Math.round(performance.now()));
     return files;
   });

@@ -178,6 +178,44 @@ TEST(OutputFiles, OutputsNeverFollowAnotherUsersLinkInASharedStickyFolder) {
   }
 }
 
+// The same for a link to a folder on the way: another user's `shared/dir` -> a folder of
+// the victim's aims `shared/dir/out` into it as surely as a link to the file would.
+TEST(OutputFiles, OutputsNeverFollowAnotherUsersFolderLinkInASharedStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  for (const Output& output : kOutputs) {
+    for (bool othersLink : {true, false}) {
+      SCOPED_TRACE(std::string(output.option) + (othersLink ? ", another user's" : ", its own") +
+                   " link to a folder");
+      Sandbox sandbox;
+      const std::string shared = sandbox.Root() + "/shared";
+      ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+      ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+      const std::string victim = sandbox.Root() + "/victim";
+      ASSERT_EQ(::mkdir(victim.c_str(), 0700), 0);
+      const std::string link = shared + "/dir";
+      ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+      if (othersLink) {
+        ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+      }
+
+      RunResult run = WriteOutput(sandbox, output, link + "/out");
+      if (othersLink) {
+        EXPECT_EQ(run.status, kOutputFailedStatus) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find(std::string("cannot write ") + output.what + " " + link + "/out"),
+                  std::string::npos)
+            << run.errorOutput;
+        EXPECT_TRUE(NamesIn(victim).empty()) << "written into the victim's folder";
+      } else {
+        EXPECT_EQ(run.status, kSaverStatus) << run.errorOutput;
+        const std::string signature = output.signature;
+        EXPECT_EQ(ReadFile(victim + "/out").substr(0, signature.size()), signature);
+      }
+    }
+  }
+}
+
 TEST(OutputFiles, OutputThatCannotBeWrittenInFullEndsWithStatusFour) {
   struct Case {
     const char* option;

@@ -29,6 +29,8 @@ class SessionBusClient {
   SessionBusClient& operator=(const SessionBusClient&) = delete;
 
   bool Connected() const { return bus_ != nullptr; }
+  // The name of the error that answered the last call ("" when it was no error).
+  const std::string& LastError() const { return lastError_; }
 
   std::optional<uint32_t> Inhibit(const std::string& application, const std::string& reason,
                                   const char* path = kPath) {
@@ -81,11 +83,13 @@ class SessionBusClient {
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     int done = sd_bus_call_method(bus_, kName, path, kName, method, &error, &reply, types, args...);
+    lastError_ = error.name != nullptr ? error.name : "";
     sd_bus_error_free(&error);
     return done < 0 ? nullptr : reply;
   }
 
   sd_bus* bus_ = nullptr;
+  std::string lastError_;
 };
 
 }  // namespace nightfog_test

@@ -4,6 +4,8 @@ import asyncio
 import base64
 import functools
 import http.server
+import importlib.machinery
+import importlib.util
 import json
 import os
 import pathlib
@@ -21,8 +23,8 @@ import websockets
 class PageServer:
     """Serves a folder on 127.0.0.1 on a port the system picks."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=str(folder))
+    def __init__(self, folder, handler_class=None):
+        handler = functools.partial(handler_class or QuietHandler, directory=str(folder))
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -36,9 +38,19 @@ class PageServer:
         self.server.server_close()
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+def _web_server_script():
+    """scripts/web, whose handler the tests serve the page with, compressed copies and all."""
+    path = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "web"
+    loader = importlib.machinery.SourceFileLoader("nightfog_web_server", str(path))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+web_server = _web_server_script()
+
+
+class QuietHandler(web_server.Handler):
 
     def log_message(self, *args):
         pass
@@ -48,7 +60,7 @@ class Browser:
     """Chromium without a screen, its profile, TMPDIR and XDG_RUNTIME_DIR in a new folder
     removed after, its DevTools port chosen by itself (read back from DevToolsActivePort)."""
 
-    def __init__(self, executable):
+    def __init__(self, executable, window=(800, 600)):
         self.root = tempfile.mkdtemp(prefix="nightfog-chromium-")
         self.profile = os.path.join(self.root, "profile")
         env = dict(os.environ)
@@ -58,7 +70,7 @@ class Browser:
         args = [executable, "--headless", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
-                "--window-size=800,600", "about:blank"]
+                f"--window-size={window[0]},{window[1]}", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)

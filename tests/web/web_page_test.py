@@ -67,6 +67,12 @@ async def test_page(program, chrome, server, box, checks):
     checks.expect(status == "0", f"virtual clock run ends with status 0 (got {status})")
     differ = web_runs.differing_pixels(ref / "end.png", work / "frames.png")
     checks.expect(differ == 0, f"frame 300 of the virtual clock as natively ({differ} pixels differ)")
+    # Served as scripts/web serves it: the script and the module came compressed.
+    sizes = await page.evaluate("performance.getEntriesByType('resource').filter(e => "
+                                "/nightfog\\.(js|wasm)$/.test(e.name)).map(e => [e.name.split('/').pop(), "
+                                "e.encodedBodySize, e.decodedBodySize])")
+    checks.expect(len(sizes) == 2 and all(sent * 2 < size for _, sent, size in sizes),
+                  f"the script and the module arrive gzip-compressed (name, bytes sent, bytes: {sizes})")
 
     # The live saver draws, moves, and a mouse movement ends it with status 0.
     await page.open(server.url(SIZE + ["/s"]))

@@ -36,6 +36,8 @@ enum class InputKind {
   CloseRequest,   // the desktop asks the window under its control to close
   ScreenResized,  // width, height: the screen (or the foreign window we draw into) changed size
   Terminate,      // SIGTERM or SIGINT: end through the window's destruction
+  Moved,          // window, x, y: the desktop (its window manager) moved a window of ours;
+                  // x, y is its top-left corner in screen coordinates
   Exposed,        // window, x, y, width, height (window coordinates): the desktop lost
                   // what that part of a window of ours showed; it must be painted again
 };

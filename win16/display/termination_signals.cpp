@@ -40,6 +40,12 @@ void InstallTerminationHandlers() {
   action.sa_flags = 0;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  // A hangup (the terminal or the session going) ends the run as cleanly, unless the
+  // program was started to ignore it (nohup).
+  struct sigaction hangup = {};
+  if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN) {
+    sigaction(SIGHUP, &action, nullptr);
+  }
   installed = true;
 }
 

@@ -1,10 +1,11 @@
-// SIGTERM and SIGINT end the program through the window's destruction: the handler
+// SIGTERM, SIGINT and SIGHUP end the program through the window's destruction: the handler
 // only notes the signal, and the display's wait turns it into a Terminate event.
 #pragma once
 
 namespace win16 {
 
-// Installs the handlers for SIGTERM and SIGINT (idempotent).
+// Installs the handlers for SIGTERM, SIGINT and SIGHUP, the last unless it is ignored
+// (idempotent).
 void InstallTerminationHandlers();
 // The signal caught since installation, or 0.
 int CaughtTerminationSignal();

@@ -51,6 +51,8 @@ int OpenOwnFolderIn(const char* base) {
 
 }  // namespace
 
+int OpenIfPrivateFolder(const std::string& path) { return OpenIfPrivate(path); }
+
 int OpenPrivateFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/') {

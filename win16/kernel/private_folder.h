@@ -13,6 +13,10 @@ namespace win16 {
 // that others may enter, is never used.
 int OpenPrivateFolder();
 
+// The folder at path when it is the user's own, private (no one else may enter it) and
+// not a link; -1 otherwise.
+int OpenIfPrivateFolder(const std::string& path);
+
 // One spelling of a folder, also before it exists: "dir" and "./dir" are one folder.
 std::string CanonicalFolder(const std::string& folder);
 

@@ -250,9 +250,65 @@ bool IsTrustedIn(const std::string& folder, uid_t owner) {
   return !sharedSticky || owner == ::geteuid() || owner == info.st_uid;
 }
 
+namespace {
+
+// The path a symbolic link names, taken from the link's folder when it is relative;
+// empty when it cannot be read.
+std::string LinkAim(const std::string& link) {
+  char aim[PATH_MAX];
+  ssize_t length = ::readlink(link.c_str(), aim, sizeof aim - 1);
+  if (length <= 0) {
+    return std::string();
+  }
+  std::string named(aim, static_cast<size_t>(length));
+  return named.front() == '/' ? named : FolderOf(link) + "/" + named;
+}
+
+// Whether every link the kernel follows on the way to the folder is one it would follow
+// with its link protections on: a link to a folder that another user made in a shared
+// sticky folder (`/tmp/shots` -> `/etc`) aims the write as surely as a link to the file.
+// *hops counts the links followed, as the kernel counts them before ELOOP.
+bool FolderLinksTrusted(const std::string& folder, int* hops) {
+  std::string walked = !folder.empty() && folder.front() == '/' ? "/" : "";
+  size_t start = 0;
+  while (start <= folder.size()) {
+    size_t end = folder.find('/', start);
+    if (end == std::string::npos) end = folder.size();
+    const std::string part = folder.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    std::string next = walked.empty() ? part : walked == "/" ? "/" + part : walked + "/" + part;
+    struct stat info;
+    if (::lstat(next.c_str(), &info) != 0) {
+      return true;  // nothing more is followed: the write fails on its own
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (!IsTrustedIn(FolderOf(next), info.st_uid) || ++*hops > kLinkHops) {
+        return false;
+      }
+      std::string aim = LinkAim(next);
+      if (aim.empty()) {
+        return true;
+      }
+      next = aim;
+      if (!FolderLinksTrusted(next, hops)) {
+        return false;
+      }
+    }
+    walked = next;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string WriteTarget(const std::string& path) {
   std::string target = path;
   for (int hop = 0; hop < kLinkHops; ++hop) {
+    int folderHops = 0;
+    if (!FolderLinksTrusted(FolderOf(target), &folderHops)) {
+      return std::string();
+    }
     struct stat info;
     if (::lstat(target.c_str(), &info) != 0) {
       return target;
@@ -267,13 +323,11 @@ std::string WriteTarget(const std::string& path) {
     if (!S_ISLNK(info.st_mode)) {
       return target;
     }
-    char link[PATH_MAX];
-    ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
-    if (length <= 0) {
+    std::string aim = LinkAim(target);
+    if (aim.empty()) {
       return target;
     }
-    std::string next(link, static_cast<size_t>(length));
-    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
+    target = aim;
   }
   return target;
 }

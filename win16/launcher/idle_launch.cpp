@@ -1,5 +1,6 @@
 #include "win16/launcher/idle_launch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include "win16/drivers/driver_module.h"
 #include "win16/kernel/config.h"
 #include "win16/kernel/exit_status.h"
+#include "win16/kernel/module.h"
+#include "win16/launcher/instance_scope.h"
 #include "win16/launcher/launch_options.h"
 
 namespace win16::launcher {
@@ -39,7 +42,7 @@ bool TakeIdle(LaunchOptions& o, const std::string&, std::string*) {
   return true;
 }
 
-int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program) {
+int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program, char** argv) {
   if (program == nullptr || program->runCommandCount == 0) {
     Complain("this program has no saver for the idle timer to run");
     return kExitRefused;
@@ -56,19 +59,32 @@ int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription*
   }
   namespace arg = watcher_arguments;
   std::string windows = GetWindowsDirectoryPath();
-  // argv[0] stays the user's command, so that the watcher's messages and ps name it.
-  std::vector<std::string> arguments = {program_invocation_name, arg::kWindowsDirectory, windows};
-  if (!options.desktop.xDisplay.empty()) arguments.insert(arguments.end(), {arg::kDisplay, options.desktop.xDisplay});
-  arguments.insert(arguments.end(), {arg::kSaver, self, arg::kSaverArguments, program_invocation_name,
-                                     arg::kWindowsDirectory, windows});
-  if (!options.desktop.xDisplay.empty()) arguments.insert(arguments.end(), {arg::kDisplay, options.desktop.xDisplay});
-  arguments.push_back(program->runCommands[0]);
+  const Win16Module* module = LoadedModule();
+  std::vector<std::string> request = {arg::kWindowsDirectory, windows};
+  if (!options.desktop.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.desktop.xDisplay});
+  request.insert(request.end(), {arg::kDesktop, DesktopNameOfTheEnvironment(options), arg::kInstance,
+                                 module != nullptr && module->residentName != nullptr ? module->residentName : "",
+                                 arg::kSaver, self});
+  // The saver's command word first, so that it reads as the user would type it
+  // (pgrep -f 'nightfog /s').
+  request.insert(request.end(), {arg::kSaverArguments, program_invocation_name, program->runCommands[0],
+                                 arg::kWindowsDirectory, windows});
+  if (!options.desktop.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.desktop.xDisplay});
+  std::string bytes;
+  for (const std::string& word : request) bytes += word + '\0';
 
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  // The request waits whole in the pipe (far less than its capacity) for the watcher to
+  // read; the process keeps the user's command line.
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0 || ::write(pipeFds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      ::fcntl(pipeFds[0], F_SETFD, 0) != 0) {
+    Complain(std::string("cannot hand the idle watcher its request: ") + std::strerror(errno));
+    return kFailureStatus;
+  }
+  ::close(pipeFds[1]);
+  ::setenv(kRequestVariable, std::to_string(pipeFds[0]).c_str(), 1);
   std::fflush(nullptr);
-  execv(watcher.c_str(), argv.data());
+  execv(watcher.c_str(), argv);
   Complain("cannot run the idle watcher " + watcher + ": " + std::strerror(errno));
   return kFailureStatus;
 }

@@ -17,8 +17,8 @@ struct LaunchOptions;
 // The take function of the --idle row of the option table.
 bool TakeIdle(LaunchOptions& options, const std::string&, std::string* why);
 
-// Becomes the watcher for the program's saver (its first run command). Returns only
-// when it cannot: the status, after saying why.
-int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program);
+// Becomes the watcher for the program's saver (its first run command), with the user's
+// command line argv. Returns only when it cannot: the status, after saying why.
+int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription* program, char** argv);
 
 }  // namespace win16::launcher

@@ -75,7 +75,7 @@ constexpr char kSizeHelp[] =
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;
   if (!crt::ParseWholeNumber(text, &frames) || frames == 0) {
-    *why = "expects a number of frames above 0";
+    *why = "expects a number of frames from 1 to 4294967295";
     return false;
   }
   o.frames = frames;
@@ -85,7 +85,7 @@ bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
 bool TakeUntil(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t ms = 0;
   if (!crt::ParseWholeNumber(text, &ms)) {
-    *why = "expects a time in milliseconds";
+    *why = "expects a time in milliseconds from 0 to 4294967295";
     return false;
   }
   o.untilMs = ms;

@@ -86,7 +86,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   // The module names the Windows directory; the watcher, a process of its own, needs
   // nothing else of the program.
   HINSTANCE instance = win16::RegisterLoadedModule(module);
-  if (options.idle) return win16::launcher::StartIdleWatcher(options, program);
+  if (options.idle) return win16::launcher::StartIdleWatcher(options, program, argv);
   win16::SetStartedProgramOptions(
       win16::launcher::StartedProgramOptions(options, win16::GetWindowsDirectoryPath()));
   if (program != nullptr) win16::launcher::ApplySettingValues(*program, instance, options.settings);

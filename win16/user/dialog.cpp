@@ -99,7 +99,43 @@ void BeginCaptionMove(HWND dialog, LPARAM at) {
   POINT origin = ClientOriginOnScreen(*window);
   POINT screenPoint{static_cast<int16_t>(origin.x + static_cast<short>(LOWORD(at))),
                     static_cast<int16_t>(origin.y + static_cast<short>(HIWORD(at)))};
-  if (window->displayWindow->BeginMove(screenPoint)) ForgetPressedButton(MouseButton::Left);
+  if (window->displayWindow->BeginMove(screenPoint)) {
+    ForgetPressedButton(MouseButton::Left);
+    return;
+  }
+  // Nobody moves windows on this desktop (no window manager, or the virtual screen):
+  // the dialog follows the pointer itself until the button is released, as Windows'
+  // own move does; ESCAPE puts it back where it was.
+  RECT start = window->rect;
+  POINT anchor;
+  GetCursorPos(&anchor);
+  SetCapture(dialog);
+  MSG msg;
+  while (IsWindow(dialog) && GetCapture() == dialog) {
+    if (!GetMessage(&msg, 0, 0, 0)) {
+      PostQuitMessage(static_cast<short>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+      POINT at;
+      GetCursorPos(&at);
+      SetWindowPos(dialog, 0, static_cast<short>(start.left + at.x - anchor.x),
+                   static_cast<short>(start.top + at.y - anchor.y), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (msg.message == WM_LBUTTONUP) break;
+      continue;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      SetWindowPos(dialog, 0, start.left, start.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    // The keys and clicks of a move are the move's; everything else goes on.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  if (GetCapture() == dialog) ReleaseCapture();
 }
 
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

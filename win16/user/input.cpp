@@ -247,6 +247,12 @@ void TranslateInput(const InputEvent& event) {
     case InputKind::ScreenResized:
       FollowScreenSize(event);
       break;
+    case InputKind::Moved:
+      // Where the desktop put it; the window hears WM_MOVE as after any move.
+      if (Window* window = LookUpWindow(event.window); window != nullptr && !window->IsChild()) {
+        SetWindowPos(event.window, 0, event.x, event.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      break;
   }
 }
 

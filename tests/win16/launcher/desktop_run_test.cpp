@@ -3,6 +3,7 @@
 // display named on the command line, a window of its own and the configuration dialog.
 #include <signal.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -46,12 +47,16 @@ TEST_F(DesktopRunTest, TwoPixelsOfMouseMovementAreJitterTenAreNot) {
   ExpectExitStatus(0);
 }
 
-TEST_F(DesktopRunTest, SigtermEndsTheSaverCleanly) {
-  Start({"/s"});
-  ExpectDrawingWithinASecond();
-  program_->Signal(SIGTERM);
-  ExpectExitStatus(0, 1s);
-  EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
+// A hangup too: the terminal that started it closing must not leave the screen grabbed.
+TEST_F(DesktopRunTest, SigtermSigintAndSighupEndTheSaverCleanly) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    Start({"/s"});
+    ExpectDrawingWithinASecond();
+    program_->Signal(signal);
+    ExpectExitStatus(0, 1s);
+    EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
+  }
 }
 
 TEST_F(DesktopRunTest, SaverEndsWhenTheXServerGoesAway) {

@@ -2,6 +2,8 @@
 // show what lies beneath in the rest of the window; it draws its own caption and frame,
 // and the window manager adds none. Shown owned by the active window, it
 // stays over the window that was active when it started.
+#include <algorithm>
+
 #include "tests/support/desktop_session.h"
 // After the tests' headers: Xlib's macros would spoil them.
 #include <X11/Xlib.h>
@@ -66,9 +68,62 @@ std::vector<long> LongsOf(const std::string& display, unsigned long window, cons
   return items;
 }
 
+std::vector<long> FrameExtents(const std::string& display, unsigned long window);
+
 class DialogWindowTest : public nightfog_test::DesktopSession {
  protected:
   void StartWindowManager() { ASSERT_TRUE(DesktopSession::StartWindowManager("openbox")); }
+
+  // Shows the configuration dialog, drags it by its caption 100 pixels right and down,
+  // and cancels it.
+  void DragTheCaptionBy100(bool managed) {
+    Start({"/c"});
+    unsigned long dialog = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = client_->FindWindowNamed("Configer Vesko")) != 0; }, 3s))
+        << Output();
+    if (managed) {
+      ASSERT_TRUE(WaitUntil([&] { return FrameExtents(display_, dialog).size() == 4; }, 3s));
+    }
+    // Shown and painted, so that the press lands on it: its navy caption is there.
+    auto navy = [](const Rgb& p) { return p.r == 0 && p.g == 0 && p.b == 0x80; };
+    ASSERT_TRUE(WaitUntil([&] { return client_->CountPixels(dialog, navy) > 0; }, 3s)) << Output();
+    Area before = client_->WindowArea(dialog);
+    std::string x = std::to_string(before.x + before.width / 2);
+    std::string y = std::to_string(before.y + 10);
+    ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "40", "30"}));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "60", "70"}));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    Area after{};
+    EXPECT_TRUE(WaitUntil([&] {
+      after = client_->WindowArea(dialog);
+      return after.x == before.x + 100 && after.y == before.y + 100;
+    }, 2s)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
+    // What opens by the dialog opens where it is now: its system menu, under its box.
+    std::vector<std::pair<unsigned long, std::string>> shown = client_->MappedTopLevelWindows();
+    // (A click on its box: window managers keep ALT+SPACE for a menu of their own.)
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(after.x + 10), std::to_string(after.y + 10), "click", "1"}));
+    Area menu{};
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const auto& [window, name] : client_->MappedTopLevelWindows()) {
+        if (std::find(shown.begin(), shown.end(), std::pair{window, name}) != shown.end()) continue;
+        menu = client_->WindowArea(window);
+        return true;
+      }
+      return false;
+    }, 2s)) << "no system menu";
+    EXPECT_TRUE(menu.x >= after.x && menu.x < after.x + 10 && menu.y > after.y && menu.y < after.y + 40)
+        << "the menu at " << menu.x << "," << menu.y << ", the dialog at " << after.x << "," << after.y;
+    // Still a dialog that takes its keys: the menu closes, and Cancel ends it without
+    // writing settings.
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(WaitUntil([&] { return client_->MappedTopLevelWindows().size() == shown.size(); }, 2s));
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    ExpectExitStatus(1);
+  }
 };
 
 struct OwnerCase {
@@ -172,25 +227,15 @@ TEST_F(ManagedDialogTest, TheDialogShowsOnlyItsOwnCaptionAndOffersNoMaximizing) 
 }
 
 // Its own caption moves it, as the window manager's title bar would.
-TEST_F(ManagedDialogTest, DraggingTheCaptionMovesTheDialog) {
-  Area before = client_->WindowArea(dialog_);
-  std::string x = std::to_string(before.x + before.width / 2);
-  std::string y = std::to_string(before.y + 10);
-  ASSERT_TRUE(Xdotool({"mousemove", x, y, "mousedown", "1"}));
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "40", "30"}));
-  std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "60", "70"}));
-  std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(Xdotool({"mouseup", "1"}));
-  Area after{};
-  EXPECT_TRUE(WaitUntil([&] {
-    after = client_->WindowArea(dialog_);
-    return after.x == before.x + 100 && after.y == before.y + 100;
-  }, 2s)) << "from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
-  // It still takes its keys: Escape cancels it.
-  ASSERT_TRUE(Xdotool({"key", "Escape"}));
-  ExpectExitStatus(1);
+TEST_F(DialogWindowTest, DraggingTheCaptionMovesTheDialog) {
+  StartWindowManager();
+  DragTheCaptionBy100(true);
+}
+
+// Without a window manager nobody answers a request to move: the dialog follows the
+// pointer itself.
+TEST_F(DialogWindowTest, DraggingTheCaptionMovesTheDialogWithoutAWindowManager) {
+  DragTheCaptionBy100(false);
 }
 
 // The saver in a window of its own draws no caption: the window manager gives it its

@@ -85,6 +85,18 @@ TEST_F(ForeignWindowTest, TheRunEndsWhenTheWindowGoesAway) {
   ExpectExitStatus(0);
 }
 
+// A window that is not there (gone before the hack started) is named as X tools name
+// it, and the run is refused.
+TEST_F(ForeignWindowTest, AWindowThatIsNotThereIsRefusedByItsId) {
+  unsigned long gone = client_->CreateWindow(0, 0, 20, 20);
+  client_->DestroyWindow(gone);
+  Start({"--window-id", WindowIdArgument(gone)});
+  ExpectExitStatus(2);
+  EXPECT_NE(Output().find("cannot open X11 window " + WindowIdArgument(gone) + ": there is no such window"),
+            std::string::npos)
+      << Output();
+}
+
 TEST_F(ForeignWindowTest, SendsNoRequestThatWaitsForAReplyFrameByFrame) {
   std::map<int, int> counts = RunAndRecord();
   int roundTrips = 0;

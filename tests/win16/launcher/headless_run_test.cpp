@@ -186,6 +186,12 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
       {{"--headless", "-step", "101", "/s"}, "-step expects a number from 0 to 100"},
       {{"--headless", "--size", "wide", "/s"}, "--size expects WIDTHxHEIGHT"},
       {{"--headless", "--frames"}, "--frames needs N"},
+      // A count or time too large for the clock says how large it may be.
+      {{"--headless", "--frames", "0", "/s"}, "--frames expects a number of frames from 1 to 4294967295"},
+      {{"--headless", "--frames", "99999999999", "/s"},
+       "--frames expects a number of frames from 1 to 4294967295"},
+      {{"--headless", "--until", "99999999999", "/s"},
+       "--until expects a time in milliseconds from 0 to 4294967295"},
       {{"--headless", "/idle"}, "no timer is set and no script event is left"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,9 @@
 #include "win16/drivers/canvas/canvas_display.h"
 
 #include <algorithm>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include "win16/drivers/canvas/canvas_page.h"
 #include "win16/winnls/cp932_convert.h"
@@ -14,6 +17,27 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 // The page's mouse buttons (0 left, 1 middle, 2 right).
 constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right};
 constexpr int kTextSize = 32;
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// 0x00RRGGBB to the 32-bit word whose bytes in memory are R, G, B, 255.
+constexpr uint32_t CanvasOrder(uint32_t v) {
+  return kOpaque | (v & 0xFF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
+static_assert(CanvasOrder(0x00123456u) == 0xFF563412u);
+
+void ToCanvasOrder(const uint32_t* from, uint32_t* to, int count) {
+  int i = 0;
+#ifdef __wasm_simd128__
+  // Four pixels at a time: bytes B, G, R, 0 to R, G, B, 255.
+  const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(kOpaque));
+  for (; i + 4 <= count; i += 4) {
+    const v128_t v = wasm_v128_load(from + i);
+    const v128_t swapped = wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    wasm_v128_store(to + i, wasm_v128_or(swapped, opaque));
+  }
+#endif
+  for (; i < count; ++i) to[i] = CanvasOrder(from[i]);
+}
 
 struct Fields {
   int32_t kind, code, x, y, modifiers, width, height;
@@ -133,11 +157,21 @@ void SetPageWaitObserver(void (*observer)()) { pageWaitObserver = observer; }
 void CanvasDisplay::SetCursorVisible(bool visible) { nightfog_canvas_cursor(visible ? 1 : 0); }
 
 void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
+  // The canvas takes bytes R, G, B, A: the changed rectangles are copied into a picture
+  // of the screen in that order, which the page reads where it lies in module memory.
+  static std::vector<uint32_t> canvasOrder;
+  const size_t size = static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height);
+  if (canvasOrder.size() != size) canvasOrder.assign(size, kOpaque);
   for (const RECT& r : dirty) {
     const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
     const int right = std::min<int>(r.right, screen.width), bottom = std::min<int>(r.bottom, screen.height);
     if (right <= left || bottom <= top) continue;
-    nightfog_canvas_put(screen.pixels.data(), screen.width, left, top, right - left, bottom - top);
+    for (int y = top; y < bottom; ++y) {
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(screen.width);
+      ToCanvasOrder(screen.pixels.data() + row + left, canvasOrder.data() + row + left, right - left);
+    }
+    nightfog_canvas_put(canvasOrder.data(), screen.width, screen.height, left, top, right - left,
+                        bottom - top);
   }
   nightfog_canvas_presented();
 }

@@ -9,8 +9,10 @@ extern "C" {
 // Sizes the canvas; with width 0 it fills the page's window. Returns the size it has as
 // width << 16 | height.
 uint32_t nightfog_canvas_open(int width, int height);
-// Copies a rectangle of 0x00RRGGBB pixels (rows of stride pixels from pixels) onto the canvas.
-void nightfog_canvas_put(const uint32_t* pixels, int stride, int x, int y, int width, int height);
+// Puts the rectangle x, y, width, height of a picture of the whole canvas (screenWidth by
+// screenHeight pixels, each the bytes R, G, B, A) onto the canvas, read in place.
+void nightfog_canvas_put(const uint32_t* pixels, int screenWidth, int screenHeight, int x, int y,
+                         int width, int height);
 // After the rectangles of one presented screen.
 void nightfog_canvas_presented();
 void nightfog_canvas_cursor(int visible);

@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     fills: false,
     start: 0,
     image: null,
+    imageAt: 0,
     push: function(entry) {
       nightfogPage.queue.push(entry);
       if (nightfogPage.wake) nightfogPage.wake();
@@ -125,19 +126,19 @@ mergeInto(LibraryManager.library, {
   },
 
   nightfog_canvas_put__deps: ['$nightfogPage'],
-  nightfog_canvas_put: function(pixels, stride, x, y, width, height) {
+  nightfog_canvas_put: function(pixels, screenWidth, screenHeight, x, y, width, height) {
     var p = nightfogPage;
     if (!p.context || width <= 0 || height <= 0) return;
-    var image = p.context.createImageData(width, height), out = image.data;
-    var heap = HEAPU32, i = 0;
-    for (var row = 0; row < height; ++row) {
-      var at = (pixels >> 2) + (y + row) * stride + x;
-      for (var col = 0; col < width; ++col, i += 4) {
-        var v = heap[at + col];
-        out[i] = (v >> 16) & 255; out[i + 1] = (v >> 8) & 255; out[i + 2] = v & 255; out[i + 3] = 255;
-      }
+    // One ImageData over the picture in module memory, made again only when the picture
+    // moves or changes size, or the memory grew (which leaves the old buffer empty).
+    var image = p.image;
+    if (!image || p.imageAt !== pixels || image.width !== screenWidth || image.height !== screenHeight ||
+        image.data.buffer !== HEAPU8.buffer) {
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, screenWidth * screenHeight * 4);
+      image = p.image = new ImageData(bytes, screenWidth, screenHeight);
+      p.imageAt = pixels;
     }
-    p.context.putImageData(image, x, y);
+    p.context.putImageData(image, 0, 0, x, y, width, height);
   },
 
   // The end of one presented screen (for the page: its first frame, its frame count).

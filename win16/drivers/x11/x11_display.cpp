@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -615,6 +616,7 @@ class X11Display final : public Display {
   // The foreign window, or the preview window the user resized, sets the screen's size.
   void Configured(const XConfigureEvent& configure) {
     X11Window* window = Find(configure.window);
+    if (window) FollowManagersMove(*window);
     if (!window || window != Primary() || dialogMode_ || OverDesktop()) return;
     int16_t width = static_cast<int16_t>(configure.width);
     int16_t height = static_cast<int16_t>(configure.height);
@@ -629,6 +631,26 @@ class X11Display final : public Display {
     resized.width = width;
     resized.height = height;
     queue_.push_back(resized);
+  }
+
+  // A window manager moved a window of ours (the user dragged its caption): USER hears
+  // of it, so that what it places by the window (its system menu, a dialog it owns)
+  // goes where the window is now. Where no manager moves windows, the moves are our own.
+  void FollowManagersMove(X11Window& window) {
+    ::Display* x = connection_->X();
+    int rootX = 0, rootY = 0;
+    ::Window child = None;
+    if (!window.ManagedAndShown() || !x11::ManagerMovesWindows(x) ||
+        !XTranslateCoordinates(x, window.Xid(), connection_->Root(), 0, 0, &rootX, &rootY, &child)) {
+      return;
+    }
+    POINT at{static_cast<int16_t>(rootX - screenOnRoot_.x), static_cast<int16_t>(rootY - screenOnRoot_.y)};
+    if (!window.MovedByManager(at)) return;
+    InputEvent moved{InputKind::Moved};
+    moved.window = window.Handle();
+    moved.x = at.x;
+    moved.y = at.y;
+    queue_.push_back(moved);
   }
 
   bool Shows(::Window xid) const {
@@ -748,7 +770,10 @@ std::unique_ptr<Display> OpenX11Display(const DesktopRequest& options, std::stri
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(connection->X(), options.foreignWindow, &attributes) ||
         x11::TakeVanished(options.foreignWindow)) {
-      *error = "cannot open X11 window " + std::to_string(options.foreignWindow);
+      // In hexadecimal, as X tools (xwininfo, the daemon's log) name windows.
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(options.foreignWindow));
+      *error = std::string("cannot open X11 window ") + id + ": there is no such window";
       return nullptr;
     }
   }

@@ -1,6 +1,9 @@
 #include "win16/drivers/x11/x11_window.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
+#include <vector>
 
 #include "win16/rect.h"
 #include "win16/gdi/strokes.h"
@@ -252,12 +255,54 @@ void X11Window::Show(bool visible) {
   }
 }
 
+// Its check window is there and its _NET_SUPPORTED lists _NET_WM_MOVERESIZE. Without
+// one (a bare X server, a manager without the request) nobody would answer.
+bool ManagerMovesWindows(::Display* x) {
+  ::Window root = DefaultRootWindow(x);
+  auto property = [&](::Window window, const char* name, Atom type, std::vector<unsigned long>* out) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, 4096, False, type, &actual,
+                                 &format, &count, &left, &data) == Success &&
+              data != nullptr && actual == type && format == 32;
+    if (ok) {
+      const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+      out->assign(values, values + count);
+    }
+    if (data != nullptr) XFree(data);
+    return ok;
+  };
+  std::vector<unsigned long> check, ownCheck, supported;
+  if (!property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check) || check.size() != 1) return false;
+  // A manager that was killed leaves its properties on the root: a live one's check
+  // window names itself. A check window that is gone is no error worth a line.
+  XSync(x, False);
+  XErrorHandler reporting = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  bool alive = property(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &ownCheck) && ownCheck == check;
+  XSync(x, False);
+  XSetErrorHandler(reporting);
+  if (!alive) return false;
+  if (!property(root, "_NET_SUPPORTED", XA_ATOM, &supported)) return false;
+  Atom moveResize = XInternAtom(x, "_NET_WM_MOVERESIZE", False);
+  return std::find(supported.begin(), supported.end(), moveResize) != supported.end();
+}
+
+bool X11Window::MovedByManager(POINT at) {
+  if (!ManagedAndShown() || (at.x == rect_.left && at.y == rect_.top)) return false;
+  rect_ = RECT{at.x, at.y, static_cast<int16_t>(at.x + rect_.right - rect_.left),
+               static_cast<int16_t>(at.y + rect_.bottom - rect_.top)};
+  return true;
+}
+
 // The window manager's move, as a title bar of its own starts it (_NET_WM_MOVERESIZE):
 // the press's implicit grab is let go so that the window manager can take the pointer.
 bool X11Window::BeginMove(POINT screenPoint) {
   if (kind_ != Kind::Managed) return false;
   constexpr long kMove = 8, kLeftButton = 1, kFromAnApplication = 1;
   ::Display* x = connection_.X();
+  if (!ManagerMovesWindows(x)) return false;
   XUngrabPointer(x, CurrentTime);
   XEvent request{};
   request.xclient.type = ClientMessage;
@@ -283,9 +328,11 @@ void X11Window::Place(const RECT& rect) {
   unsigned width = static_cast<unsigned>(std::max(1, rect.right - rect.left));
   unsigned height = static_cast<unsigned>(std::max(1, rect.bottom - rect.top));
   if (resized) Resized(static_cast<int16_t>(width), static_cast<int16_t>(height));
-  if (kind_ == Kind::Managed && shown_) {
+  // Where it shows is the window manager's (and the user's) choice; where no manager
+  // moves windows, the dialog's own move by its caption is the only one there is.
+  if (kind_ == Kind::Managed && shown_ && ManagerMovesWindows(connection_.X())) {
     if (resized) XResizeWindow(connection_.X(), xid_, width, height);
-    return;  // where it shows is the window manager's (and the user's) choice
+    return;
   }
   XMoveResizeWindow(connection_.X(), xid_, screenOnRoot_.x + rect.left, screenOnRoot_.y + rect.top,
                     width, height);

@@ -18,6 +18,10 @@ namespace win16::x11 {
 
 class X11Window;
 
+// Whether a window manager runs that moves windows on request (_NET_WM_MOVERESIZE);
+// where none does, the program places its windows itself.
+bool ManagerMovesWindows(::Display* x);
+
 // The windows of a display by their X id, for its events.
 using WindowRegistry = std::map<::Window, X11Window*>;
 
@@ -50,12 +54,16 @@ class X11Window final : public DisplayWindow {
   void Show(bool visible) override;
   void Place(const RECT& rect) override;
   bool BeginMove(POINT screenPoint) override;
+  // The window manager put the shown window there (its top-left, screen coordinates):
+  // true when that is news.
+  bool MovedByManager(POINT at);
 
   ::Window Xid() const { return xid_; }
   HWND Handle() const { return handle_; }
   // The screen point of the window's top-left pixel (input arrives relative to it).
   POINT Origin() const { return POINT{rect_.left, rect_.top}; }
   bool Owned() const { return kind_ != Kind::Foreign; }
+  bool ManagedAndShown() const { return kind_ == Kind::Managed && shown_; }
   // Mapped now (the last Show asked for it).
   bool Visible() const { return visible_; }
   // The server lost part of what the window showed, or the window changed size.

@@ -190,6 +190,28 @@ size_t BusMessageLength(const std::string& data) {
   return length > kBusMessageLimit ? SIZE_MAX : length;
 }
 
+bool BusMessageTooLong(const std::string& data, size_t* headerLength, size_t* bodyLength) {
+  if (data.size() < kFixedHeader || (data[0] != kLittleEndian && data[0] != kBigEndian)) return false;
+  bool little = data[0] == kLittleEndian;
+  size_t fields = Uint32At(data, kFieldsLengthAt, little);
+  size_t body = Uint32At(data, kBodyLengthAt, little);
+  size_t header = Padded(kFixedHeader + fields, kStructAlignment);
+  if (fields > kBusMessageLimit || header + body <= kBusMessageLimit) return false;
+  *headerLength = header;
+  *bodyLength = body;
+  return true;
+}
+
+bool DecodeBusHeader(const std::string& header, BusMessage* message) {
+  if (header.size() < kFixedHeader) return false;
+  std::string alone = header;
+  // As if the body were empty: the length check then holds for the header alone.
+  for (size_t i = 0; i < 4; ++i) alone[kBodyLengthAt + i] = '\0';
+  if (!DecodeBusMessage(alone, message)) return false;
+  message->tooLong = true;
+  return true;
+}
+
 bool DecodeBusMessage(const std::string& bytes, BusMessage* message) {
   size_t length = BusMessageLength(bytes);
   if (length == 0 || length == SIZE_MAX || length != bytes.size()) return false;

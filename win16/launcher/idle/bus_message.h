@@ -23,6 +23,8 @@ struct BusMessage {
   std::string path, interface, member, errorName, destination, sender, signature;
   std::string body;  // encoded as if it began on an 8-byte boundary
   bool littleEndian = true;
+  // Longer than kBusMessageLimit: its header alone was read, the body left unread.
+  bool tooLong = false;
 };
 
 // Appends values to a body (or a header), aligned as the protocol asks.
@@ -75,6 +77,15 @@ std::string EncodeBusMessage(const BusMessage& message);
 // How many bytes the message at the start of data takes: 0 while they are too few to
 // tell; SIZE_MAX when it is malformed or longer than kBusMessageLimit.
 size_t BusMessageLength(const std::string& data);
+
+// For a message longer than kBusMessageLimit whose header is not: the header's length
+// (fixed part, fields and padding) and the body's, so that the header can be read and
+// the body passed over. False when the message is not such a one.
+bool BusMessageTooLong(const std::string& data, size_t* headerLength, size_t* bodyLength);
+
+// The message of the header alone (the bytes BusMessageTooLong measured), with
+// tooLong set and no body; false when malformed.
+bool DecodeBusHeader(const std::string& header, BusMessage* message);
 
 // The message of exactly these bytes; false when malformed.
 bool DecodeBusMessage(const std::string& bytes, BusMessage* message);

@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,12 @@ constexpr short kDefaultActive = 1;
 // Every way the file can come to differ: written in place, replaced by a rename (the
 // profile cache writes so), made or removed.
 constexpr uint32_t kNotices = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
+// The folder itself going away (removed, or renamed): its watch ends with it.
+constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
+// In a folder above a missing Windows directory: a folder made or moved in may be (on
+// the way to) it.
+constexpr int kArmAttempts = 8;
+constexpr uint32_t kAncestorNotices = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -43,19 +50,49 @@ ProfileWatch::~ProfileWatch() {
 }
 
 bool ProfileWatch::Open(std::string* error) {
-  std::string directory = GetWindowsDirectoryPath();
-  std::error_code failed;
-  std::filesystem::create_directories(directory, failed);
+  directory_ = GetWindowsDirectoryPath();
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd_ < 0 || inotify_add_watch(fd_, directory.c_str(), kNotices | IN_ONLYDIR) < 0) {
-    *error = "cannot watch the Windows directory " + directory + ": " + std::strerror(errno);
+  if (fd_ < 0 || !Arm()) {
+    *error = "cannot watch the Windows directory " + directory_ + ": " + std::strerror(errno);
     return false;
+  }
+  return true;
+}
+
+// Watches the Windows directory, or while it is missing the nearest folder above it
+// that is there (nothing is made: a run that writes nothing creates nothing).
+bool ProfileWatch::Arm() {
+  std::error_code failed;
+  std::filesystem::path path = std::filesystem::absolute(directory_, failed);
+  if (failed) path = directory_;
+  // A folder below the one watched may come between the two looks: then look again.
+  for (int attempt = 0; attempt < kArmAttempts; ++attempt) {
+    for (int watch : watches_) inotify_rm_watch(fd_, watch);
+    watches_.clear();
+    folderWatch_ = inotify_add_watch(fd_, path.c_str(), kNotices | kFolderGone | IN_ONLYDIR);
+    if (folderWatch_ >= 0) {
+      watches_.push_back(folderWatch_);
+      return true;
+    }
+    std::filesystem::path folder = path;
+    int watch = -1;
+    while (watch < 0 && (errno == ENOENT || errno == ENOTDIR) && folder.has_relative_path()) {
+      std::filesystem::path below = folder;
+      folder = folder.parent_path();
+      watch = inotify_add_watch(fd_, folder.c_str(), kAncestorNotices);
+      if (watch >= 0) {
+        watches_.push_back(watch);
+        if (!std::filesystem::exists(below, failed)) return true;
+      }
+    }
+    if (watch < 0) return false;
   }
   return true;
 }
 
 bool ProfileWatch::ProfileChanged() {
   bool changed = false;
+  bool rearm = false;
   alignas(inotify_event) char buffer[4096];
   for (;;) {
     ssize_t length = ::read(fd_, buffer, sizeof buffer);
@@ -64,11 +101,24 @@ bool ProfileWatch::ProfileChanged() {
       const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
       // A queue that overflowed may have held the notice we look for.
       if ((notice->mask & IN_Q_OVERFLOW) != 0 ||
-          (notice->len > 0 && std::strcmp(notice->name, kWinIni) == 0)) {
+          (notice->wd == folderWatch_ && notice->len > 0 && std::strcmp(notice->name, kWinIni) == 0)) {
         changed = true;
+      }
+      // The folder went, or one above it changed while it was missing: watch again.
+      // (A watch removed here tells so too, with a number no longer held: not again.)
+      bool current = std::find(watches_.begin(), watches_.end(), notice->wd) != watches_.end();
+      if ((notice->mask & IN_Q_OVERFLOW) != 0 ||
+          (current && (notice->wd != folderWatch_ || (notice->mask & kFolderGone) != 0))) {
+        rearm = true;
       }
       at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
     }
+  }
+  if (rearm) {
+    int before = folderWatch_;
+    Arm();
+    // The folder came back (or went): its win.ini is another file now.
+    changed = changed || before != folderWatch_;
   }
   return changed;
 }

@@ -23,13 +23,7 @@ class MutterIdleSource final : public IdleSource {
   }
 
   bool Subscribe(std::string* error) {
-    BusMessage match = SessionBus::MethodCall(SessionBus::kDaemon, SessionBus::kDaemonPath, SessionBus::kDaemon,
-                                              "AddMatch", "s");
-    BusWriter rule;
-    rule.String(kWatchFiredRule);
-    match.body = rule.Bytes();
-    BusMessage reply;
-    if (!bus_->Call(match, &reply)) {
+    if (!bus_->AddMatch(kWatchFiredRule)) {
       *error = "cannot listen to GNOME's idle monitor";
       return false;
     }

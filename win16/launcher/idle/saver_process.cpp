@@ -1,6 +1,7 @@
 #include "win16/launcher/idle/saver_process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 namespace win16::launcher {
 namespace {
 
-constexpr int kFirstBackOffSeconds = 1;
-constexpr int kLongestBackOffSeconds = 60;
 constexpr auto kStopLimit = std::chrono::seconds(5);
 constexpr useconds_t kStopPollMicroseconds = 10000;
 
@@ -27,6 +26,7 @@ bool SaverProcess::Start(std::string* error) {
   std::vector<char*> argv;
   for (std::string& argument : arguments_) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  pid_t watcher = ::getpid();
   pid_t pid = fork();
   if (pid < 0) {
     *error = std::string("cannot start the saver: ") + std::strerror(errno);
@@ -37,6 +37,9 @@ bool SaverProcess::Start(std::string* error) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Never a saver full screen without the watcher that started it (the exec keeps
+    // this); a watcher that ended before the call was seen is checked for after it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != watcher) _exit(127);
     execv(program_.c_str(), argv.data());
     _exit(127);
   }
@@ -51,15 +54,12 @@ bool SaverProcess::Reap(std::string* message) {
   pid_ = -1;
   bool normal = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (normal) {
-    failures_ = 0;
-    nextStart_ = Clock::time_point{};
+    backOff_.Succeeded();
     return true;
   }
-  ++failures_;
-  int backOff = std::min(kLongestBackOffSeconds, kFirstBackOffSeconds << std::min(failures_ - 1, 6));
-  nextStart_ = Clock::now() + std::chrono::seconds(backOff);
+  auto wait = backOff_.Failed();
   *message = "the saver " + HowItEnded(status) + "; the next one waits at least " +
-             std::to_string(backOff) + " s";
+             std::to_string(wait.count()) + " s";
   return true;
 }
 

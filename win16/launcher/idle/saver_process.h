@@ -10,20 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "win16/launcher/idle/watcher_clock.h"
+
 namespace win16::launcher {
 
 class SaverProcess {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = WatcherClock::Clock;
 
   // program: the executable's path; arguments: its whole argv, argv[0] first.
-  SaverProcess(std::string program, std::vector<std::string> arguments)
-      : program_(std::move(program)), arguments_(std::move(arguments)) {}
+  SaverProcess(std::string program, std::vector<std::string> arguments,
+               const WatcherClock& clock = WatcherClock::Real())
+      : program_(std::move(program)), arguments_(std::move(arguments)), backOff_(clock) {}
 
   bool Running() const { return pid_ > 0; }
-  // When the next saver may start (now, unless the last ones ended abnormally).
-  Clock::time_point NextStart() const { return nextStart_; }
-  // False with the reason when the process could not be made.
+  // How long until the next saver may start: 0 (now) unless the last ones ended abnormally.
+  int MsUntilNextStart() const { return backOff_.MsLeft(); }
+  // False with the reason when the process could not be made. The saver ends when the
+  // watcher does, however the watcher ends (even by SIGKILL).
   bool Start(std::string* error);
   // Reaps the saver if it ended; true when it did. *message says how, when abnormally.
   bool Reap(std::string* message);
@@ -33,9 +37,8 @@ class SaverProcess {
  private:
   std::string program_;
   std::vector<std::string> arguments_;
+  BackOff backOff_;  // after abnormal ends in a row
   pid_t pid_ = -1;
-  int failures_ = 0;  // abnormal ends in a row
-  Clock::time_point nextStart_{};
 };
 
 }  // namespace win16::launcher

@@ -20,6 +20,13 @@ constexpr char kPeer[] = "org.freedesktop.DBus.Peer";
 constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
 constexpr char kUnknownObject[] = "org.freedesktop.DBus.Error.UnknownObject";
 constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
+constexpr char kLimitsExceeded[] = "org.freedesktop.DBus.Error.LimitsExceeded";
+// What one caller may hold, and all of them: far more than any player or browser takes,
+// far less than would make the watcher large.
+constexpr size_t kCookiesPerCaller = 64;
+constexpr size_t kCookiesInAll = 1024;
+// The application's name and the reason are kept this long at most.
+constexpr size_t kKeptTextLimit = 256;
 // RequestName: fail rather than queue behind another owner; its answers.
 constexpr uint32_t kDoNotQueue = 4;
 constexpr uint32_t kPrimaryOwner = 1;
@@ -100,33 +107,34 @@ bool RequestName(SessionBus& bus, bool* taken, std::string* note) {
   return false;
 }
 
-bool AddMatch(SessionBus& bus, const char* rule) {
-  BusMessage call = SessionBus::MethodCall(SessionBus::kDaemon, SessionBus::kDaemonPath, SessionBus::kDaemon,
-                                           "AddMatch", "s");
-  BusWriter body;
-  body.String(rule);
-  call.body = body.Bytes();
-  BusMessage reply;
-  return bus.Call(call, &reply);
+// The text cut to the limit, at the start of a UTF-8 sequence.
+std::string Kept(const std::string& text) {
+  if (text.size() <= kKeptTextLimit) return text;
+  size_t end = kKeptTextLimit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 }  // namespace
 
-std::unique_ptr<ScreenSaverService> ScreenSaverService::Open(std::string* note) {
+std::unique_ptr<ScreenSaverService> ScreenSaverService::Open(std::string* note, bool* mayComeBack) {
   std::string why;
-  std::unique_ptr<SessionBus> bus = SessionBus::Open(&why);
+  bool named = false;
+  std::unique_ptr<SessionBus> bus = SessionBus::Open(&why, &named);
+  if (mayComeBack != nullptr) *mayComeBack = named;
   if (!bus) {
     *note = "no session bus (" + why + "): programs cannot hold the saver off";
     return nullptr;
   }
   // The callers' leaving is heard before any of them can call.
-  if (!AddMatch(*bus, kNameOwnerChangedRule)) {
+  if (!bus->AddMatch(kNameOwnerChangedRule)) {
     *note = "the session bus does not tell who leaves it: programs cannot hold the saver off";
     return nullptr;
   }
   bool taken = false;
   if (RequestName(*bus, &taken, note)) return std::unique_ptr<ScreenSaverService>(new ScreenSaverService(std::move(bus)));
-  if (!taken || !AddMatch(*bus, kSessionManagerRule)) return nullptr;
+  if (mayComeBack != nullptr) *mayComeBack = false;
+  if (!taken || !bus->AddMatch(kSessionManagerRule)) return nullptr;
   // Another program serves the name: the session manager's idle inhibitors are then the
   // ones that count, followed for as long as the watcher runs (it may come later).
   std::unique_ptr<ScreenSaverService> follower(new ScreenSaverService(std::move(bus)));
@@ -150,6 +158,10 @@ bool ScreenSaverService::AskSessionManager() {
 }
 
 ScreenSaverService::ScreenSaverService(std::unique_ptr<SessionBus> bus) : bus_(std::move(bus)) {}
+
+std::unique_ptr<ScreenSaverService> ScreenSaverService::OnBus(std::unique_ptr<SessionBus> bus) {
+  return std::unique_ptr<ScreenSaverService>(new ScreenSaverService(std::move(bus)));
+}
 
 ScreenSaverService::~ScreenSaverService() = default;
 
@@ -188,7 +200,9 @@ void ScreenSaverService::Answer(const BusMessage& call) {
   BusMessage reply = SessionBus::ReturnFor(call);
   BusWriter body;
   BusReader read(call);
-  if (Is(call, kPeer, "Ping")) {
+  if (call.tooLong) {
+    reply = SessionBus::ErrorFor(call, kLimitsExceeded, "the message is too long");
+  } else if (Is(call, kPeer, "Ping")) {
   } else if (!OurPath(call.path)) {
     reply = SessionBus::ErrorFor(call, kUnknownObject, "no object at " + call.path);
   } else if (Is(call, kIntrospectable, "Introspect")) {
@@ -197,8 +211,12 @@ void ScreenSaverService::Answer(const BusMessage& call) {
   } else if (Is(call, kInterface, "Inhibit")) {
     std::string application, reason;
     if (call.signature == "ss" && read.String(&application) && read.String(&reason)) {
-      reply.signature = "u";
-      body.Uint32(AddInhibitor(call.sender, application, reason));
+      if (uint32_t cookie = AddInhibitor(call.sender, application, reason)) {
+        reply.signature = "u";
+        body.Uint32(cookie);
+      } else {
+        reply = SessionBus::ErrorFor(call, kLimitsExceeded, "too many cookies held");
+      }
     } else {
       reply = SessionBus::ErrorFor(call, kInvalidArgs, "Inhibit takes (ss)");
     }
@@ -240,10 +258,16 @@ void ScreenSaverService::SetActive(bool active) {
 
 uint32_t ScreenSaverService::AddInhibitor(const std::string& caller, const std::string& application,
                                           const std::string& reason) {
-  // Never 0: some callers take a cookie of 0 for a refusal.
-  uint32_t cookie = ++lastCookie_;
-  if (cookie == 0) cookie = ++lastCookie_;
-  inhibitors_[cookie] = {caller, application, reason};
+  if (inhibitors_.size() >= kCookiesInAll) return 0;
+  size_t held = 0;
+  for (const auto& [cookie, inhibitor] : inhibitors_) held += inhibitor.caller == caller ? 1 : 0;
+  if (held >= kCookiesPerCaller) return 0;
+  // Never 0: some callers take a cookie of 0 for a refusal. Never one still held.
+  uint32_t cookie = 0;
+  do {
+    cookie = ++lastCookie_;
+  } while (cookie == 0 || inhibitors_.count(cookie) != 0);
+  inhibitors_[cookie] = {caller, Kept(application), Kept(reason)};
   return cookie;
 }
 

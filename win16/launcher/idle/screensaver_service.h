@@ -20,7 +20,10 @@ class ScreenSaverService {
  public:
   // Null with a note (printed once by the caller) when there is no session bus; a
   // follower of the session manager, with a note, when another program owns the name.
-  static std::unique_ptr<ScreenSaverService> Open(std::string* note);
+  // *mayComeBack (when given): no service, but a bus is named that may be there later.
+  static std::unique_ptr<ScreenSaverService> Open(std::string* note, bool* mayComeBack = nullptr);
+  // The service on a connection already made, without the name: for tests.
+  static std::unique_ptr<ScreenSaverService> OnBus(std::unique_ptr<SessionBus> bus);
   ~ScreenSaverService();
 
   // For poll: the descriptor, the events to wait for, and how long at most (ms, -1: no limit).
@@ -35,7 +38,8 @@ class ScreenSaverService {
   void SetActive(bool active);
   bool Active() const { return active_; }
 
-  // What the bus handlers do.
+  // What the bus handlers do. AddInhibitor gives 0 when the caller holds as many
+  // cookies as one may (or all callers together do); the names are kept shortened.
   uint32_t AddInhibitor(const std::string& caller, const std::string& application,
                         const std::string& reason);
   void RemoveInhibitor(uint32_t cookie, const std::string& caller);

@@ -6,10 +6,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "win16/kernel/private_folder.h"
 
 namespace win16::launcher {
 namespace {
@@ -18,6 +21,7 @@ namespace {
 constexpr int kCallLimitMs = 25000;
 constexpr size_t kReadChunk = 4096;
 constexpr size_t kAuthLineLimit = 512;
+constexpr size_t kKeptInputCapacity = 64 * 1024;
 
 // One unix: address of the bus: a socket path, or a name in the abstract namespace.
 struct SocketAddress {
@@ -103,17 +107,34 @@ int64_t NowMs() {
 
 }  // namespace
 
-std::unique_ptr<SessionBus> SessionBus::Open(std::string* error) {
+std::unique_ptr<SessionBus> SessionBus::Open(std::string* error, bool* named) {
   std::string addresses;
-  if (const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS"); named != nullptr && *named != '\0') {
-    addresses = named;
+  // Held open while connecting: the socket is reached through the folder checked.
+  struct Folder {
+    int fd = -1;
+    ~Folder() {
+      if (fd >= 0) ::close(fd);
+    }
+  } runtimeFolder;
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
+    addresses = address;
   } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-    addresses = std::string("unix:path=") + runtime + "/bus";
+    // Another user who named this folder could otherwise hear and hold off the saver.
+    runtimeFolder.fd = OpenIfPrivateFolder(runtime);
+    if (runtimeFolder.fd < 0) {
+      *error = std::string("its socket is not used: $XDG_RUNTIME_DIR, ") + runtime +
+               ", is not this user's own private folder";
+      if (named != nullptr) *named = false;
+      return nullptr;
+    }
+    addresses = "unix:path=/proc/self/fd/" + std::to_string(runtimeFolder.fd) + "/bus";
   }
+  if (named != nullptr) *named = !addresses.empty();
   int fd = -1;
   for (const SocketAddress& address : SocketAddresses(addresses)) {
     if ((fd = Connected(address)) >= 0) break;
   }
+  if (runtimeFolder.fd >= 0) addresses = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus";
   if (fd < 0) {
     *error = addresses.empty() ? "no session bus named ($DBUS_SESSION_BUS_ADDRESS)"
                                : "cannot connect to the session bus at " + addresses;
@@ -184,9 +205,17 @@ bool SessionBus::Call(BusMessage call, BusMessage* reply) {
 }
 
 bool SessionBus::Pending() const {
-  size_t length = BusMessageLength(input_);
   // A malformed one counts too: Next tells that the connection is lost.
-  return !waiting_.empty() || (length != 0 && (length == SIZE_MAX || length <= input_.size()));
+  return !waiting_.empty() || (skipping_ == 0 && Complete());
+}
+
+bool SessionBus::AddMatch(const std::string& rule) {
+  BusMessage call = MethodCall(kDaemon, kDaemonPath, kDaemon, "AddMatch", "s");
+  BusWriter body;
+  body.String(rule);
+  call.body = body.Bytes();
+  BusMessage reply;
+  return Call(call, &reply);
 }
 
 bool SessionBus::Next(BusMessage* message, bool* lost) {
@@ -215,7 +244,8 @@ bool SessionBus::Fill(int waitMs) {
     ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got > 0) {
       input_.append(buffer, static_cast<size_t>(got));
-      if (static_cast<size_t>(got) < sizeof buffer) return true;
+      PassOver();
+      if (static_cast<size_t>(got) < sizeof buffer || Complete()) return true;
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -223,7 +253,32 @@ bool SessionBus::Fill(int waitMs) {
   }
 }
 
+void SessionBus::PassOver() {
+  size_t passed = std::min(skipping_, input_.size());
+  input_.erase(0, passed);
+  skipping_ -= passed;
+}
+
+bool SessionBus::Complete() const {
+  size_t length = BusMessageLength(input_);
+  size_t header = 0, body = 0;
+  if (length == SIZE_MAX && BusMessageTooLong(input_, &header, &body)) return input_.size() >= header;
+  return length != 0 && (length == SIZE_MAX || length <= input_.size());
+}
+
 bool SessionBus::Take(BusMessage* message, bool* lost) {
+  PassOver();
+  size_t header = 0, body = 0;
+  if (skipping_ == 0 && BusMessageTooLong(input_, &header, &body)) {
+    if (input_.size() < header) return false;
+    bool decoded = DecodeBusHeader(input_.substr(0, header), message);
+    input_.erase(0, header);
+    skipping_ = body;
+    PassOver();
+    if (!decoded) *lost = true;
+    return decoded;
+  }
+  if (skipping_ > 0) return false;
   size_t length = BusMessageLength(input_);
   if (length == SIZE_MAX) {
     *lost = true;
@@ -232,6 +287,8 @@ bool SessionBus::Take(BusMessage* message, bool* lost) {
   if (length == 0 || input_.size() < length) return false;
   bool decoded = DecodeBusMessage(input_.substr(0, length), message);
   input_.erase(0, length);
+  // What one large message needed is not kept for hours.
+  if (input_.capacity() > kKeptInputCapacity && input_.size() <= kReadChunk) input_.shrink_to_fit();
   if (!decoded) *lost = true;
   return decoded;
 }

@@ -139,5 +139,30 @@ TEST(BusMessageTest, BodyReadsStopAtTheEnd) {
   EXPECT_FALSE(read.Uint32(&number)) << "a failed read fails every later one";
 }
 
+// Over the limit, the header alone is read (who asked, with which serial), so that the
+// call can be refused with an answer; a message within the limit is no such one.
+TEST(BusMessageTest, HeaderOfAMessageTooLongIsReadAlone) {
+  BusMessage call = InhibitCall();
+  BusWriter body;
+  body.String(std::string(kBusMessageLimit, 'a')).String("reason");
+  call.body = body.Bytes();
+  std::string bytes = EncodeBusMessage(call);
+  EXPECT_EQ(BusMessageLength(bytes), SIZE_MAX);
+  size_t header = 0, bodyLength = 0;
+  ASSERT_TRUE(BusMessageTooLong(bytes, &header, &bodyLength));
+  EXPECT_EQ(header + bodyLength, bytes.size());
+  BusMessage read;
+  ASSERT_TRUE(DecodeBusHeader(bytes.substr(0, header), &read));
+  EXPECT_TRUE(read.tooLong);
+  EXPECT_EQ(read.serial, 7u);
+  EXPECT_EQ(read.sender, ":1.42");
+  EXPECT_EQ(read.member, "Inhibit");
+  EXPECT_TRUE(read.body.empty());
+
+  std::string within = EncodeBusMessage(InhibitCall());
+  EXPECT_FALSE(BusMessageTooLong(within, &header, &bodyLength));
+  EXPECT_FALSE(BusMessageTooLong(within.substr(0, 15), &header, &bodyLength)) << "too short to tell";
+}
+
 }  // namespace
 }  // namespace win16::launcher

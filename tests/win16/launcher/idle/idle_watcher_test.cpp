@@ -114,25 +114,20 @@ TEST_F(IdleWatcherTest, SigtermEndsTheWatcherAndItsSaver) {
 }
 
 // A saver that ends abnormally (here killed) leaves the watcher running, and the next one
-// waits longer each time, so that a saver that cannot run does not spin.
-TEST_F(IdleWatcherTest, SaverThatIsKilledIsFollowedByOneAfterAGrowingPause) {
+// waits, so that a saver that cannot run does not spin (the growth of the wait is
+// launcher_saver_process_test's, on a clock of its own).
+TEST_F(IdleWatcherTest, SaverThatIsKilledIsFollowedByAnotherAfterAPause) {
   WriteSettings(1, 1);
   StartWatcher();
-  std::vector<std::chrono::steady_clock::duration> pauses;
-  for (int round = 0; round < 3; ++round) {
-    ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
-    for (pid_t saver : Savers()) ::kill(saver, SIGKILL);
-    auto killed = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitUntil([&] { return !SaverRuns(); }, kEndLimit));
-    ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
-    pauses.push_back(std::chrono::steady_clock::now() - killed);
-  }
+  ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+  for (pid_t saver : Savers()) ::kill(saver, SIGKILL);
+  auto killed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil([&] { return !SaverRuns(); }, kEndLimit));
+  ASSERT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
+  EXPECT_GE(std::chrono::steady_clock::now() - killed, 1s);
   EXPECT_TRUE(watcher_->Running()) << Output();
-  // 1 s, 2 s, 4 s: each at least its back-off.
-  EXPECT_GE(pauses[0], 1s);
-  EXPECT_GE(pauses[1], 2s);
-  EXPECT_GE(pauses[2], 4s);
-  EXPECT_NE(Output().find("the saver was killed"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("the saver was killed by Killed; the next one waits at least 1 s"), std::string::npos)
+      << Output();
 }
 
 // The interface as callers look it up, at both of its paths.
