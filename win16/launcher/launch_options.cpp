@@ -33,23 +33,19 @@ bool TakeHeadless(LaunchOptions& o, const std::string&, std::string*) {
   return true;
 }
 
-// A page's memory ends at 2 GiB (32-bit WebAssembly): a screen that needs more is
-// refused before the run rather than failing in it.
-#ifdef __EMSCRIPTEN__
-constexpr uint64_t kMemoryMiB = 2048;
+// A screen that needs more memory than the platform can give (a page's 2 GiB) is refused
+// before the run rather than failing in it; natively the run itself says.
 constexpr uint64_t kBytesPerPixel = 12;
 
 bool FitsInMemory(const Size& size, std::string* why) {
+  if (kScreenMemoryMiB == 0) return true;
   const uint64_t mib = uint64_t(size.first) * uint64_t(size.second) * kBytesPerPixel >> 20;
-  if (mib < kMemoryMiB) return true;
-  *why = std::to_string(size.first) + "x" + std::to_string(size.second) + " needs about " + std::to_string(mib) + " MiB (12 bytes a pixel), more than the " +
-         std::to_string(kMemoryMiB) + " MiB a web page can have";
+  if (mib < kScreenMemoryMiB) return true;
+  *why = std::to_string(size.first) + "x" + std::to_string(size.second) + " needs about " +
+         std::to_string(mib) + " MiB (12 bytes a pixel), more than the " +
+         std::to_string(kScreenMemoryMiB) + " MiB " + kScreenMemoryHolder + " can have";
   return false;
 }
-#else
-bool FitsInMemory(const Size&, std::string*) { return true; }  // natively the run says
-
-#endif
 
 bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   std::optional<Size> size = ParseSize(text);
@@ -64,13 +60,6 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   return true;
 }
 
-// The --size a page takes: its screen is the window's unless given.
-#ifdef __EMSCRIPTEN__
-constexpr char kSizeHelp[] = "size of the screen (default: the page's window)";
-#else
-constexpr char kSizeHelp[] =
-    "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes a pixel)";
-#endif
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;
@@ -204,21 +193,15 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored, false, kHack},
       {"sync", nullptr, "accepted and ignored", TakeIgnored, false, kHack},
   };
-#ifdef __EMSCRIPTEN__
-  // What a page has not: a desktop to draw in or to watch, a GIF recorder.
-  static const std::vector<LauncherOption> inAPage = [] {
-    const std::string_view absent[] = {"gif", "root", "window-id", "window", "geometry", "display",
-                                       "mono", "install", "noinstall", "visual", "pair", "sync"};
-    std::vector<LauncherOption> kept;
+  // Only what the platform has: a page has no desktop to draw in or watch, no GIF recorder.
+  static const std::vector<LauncherOption> kept = [] {
+    std::vector<LauncherOption> had;
     for (const LauncherOption& option : options) {
-      if (std::find(std::begin(absent), std::end(absent), option.name) == std::end(absent)) kept.push_back(option);
+      if (PlatformHasOption(option.name)) had.push_back(option);
     }
-    return kept;
+    return had;
   }();
-  return inAPage;
-#else
-  return options;
-#endif
+  return kept;
 }
 
 bool TakesOption(const LauncherOption& option, const Win16LaunchDescription* program) {
@@ -293,10 +276,7 @@ std::string HelpText(const std::string& programName, const Win16LaunchDescriptio
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) text += "\nOptions:\n";
     if (i == ownCount) text += "\nSettings for this run (nothing is written):\n";
-#ifdef __EMSCRIPTEN__
-    // Taken only to be refused with its reason: the page's idle timer is the Desktop's Delay.
-    if (rows[i].own != nullptr && rows[i].own->take == TakeIdle) continue;
-#endif
+    if (!PlatformListsOption(rows[i].name)) continue;
     std::string left = std::string("  --") + rows[i].name;
     if (rows[i].argument != nullptr) left += std::string(" ") + rows[i].argument;
     left.resize(std::max(left.size() + 1, kHelpColumn), ' ');

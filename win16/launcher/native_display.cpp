@@ -6,6 +6,13 @@
 namespace win16::launcher {
 
 const bool kSizeOnlyHeadless = true;
+const char* const kSizeHelp =
+    "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes a pixel)";
+const uint64_t kScreenMemoryMiB = 0;  // the run says when memory runs out
+const char* const kScreenMemoryHolder = "the machine";
+
+bool PlatformHasOption(std::string_view) { return true; }
+bool PlatformListsOption(std::string_view) { return true; }
 
 std::unique_ptr<ScreenDisplay> ShownHeadless(std::unique_ptr<ScreenDisplay> screen) { return screen; }
 
