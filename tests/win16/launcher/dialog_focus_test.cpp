@@ -45,6 +45,16 @@ class DialogFocusTest : public nightfog_test::DesktopSession,
 
   // The face of a dialog: more white than the scene ever shows.
   bool ShowsADialog() { return client_->CountPixels(client_->Root(), Whitish) > kDialogWhite; }
+
+  // The saver is up and takes input: it has drawn and holds the keyboard. White on the
+  // screen alone is no sign here: the window manager's frame round the other window
+  // shows some before the saver has even started, and a key sent then goes to that
+  // window.
+  void AwaitTheSaver() {
+    ExpectDrawingWithinASecond();
+    ASSERT_TRUE(WaitUntil([&] { return !client_->CanGrabKeyboard(); }, kShows))
+        << "the saver never took the keyboard\n" << Output();
+  }
 };
 
 TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {
@@ -52,7 +62,7 @@ TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {
                                           << "[" << nightfog_test::kPasswordSection << "]\r\n"
                                           << nightfog_test::kPasswordKey << "=9j/l>{\r\n";
   Start({"/s"});
-  ExpectDrawingWithinASecond();
+  AwaitTheSaver();
   for (const Closing& closing : kClosings) {
     ASSERT_TRUE(Xdotool({"key", "a"}));
     ASSERT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows))
@@ -76,7 +86,7 @@ TEST_P(DialogFocusTest, TheNextKeyAsksAgainAfterADialogEnds) {
 TEST_P(DialogFocusTest, AKeyAsksAfterAWindowIsMappedOverTheSaver) {
   std::ofstream(windir_ + "/control.ini") << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
   Start({"/s"});
-  ExpectDrawingWithinASecond();
+  AwaitTheSaver();
   client_->CreateWindow(40, 40, 200, 100);
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(Xdotool({"key", "a"}));
@@ -95,7 +105,7 @@ TEST_P(DialogFocusTest, TheRightPasswordEndsTheSaverWhateverWokeIt) {
                                             << "[" << nightfog_test::kPasswordSection << "]\r\n"
                                             << nightfog_test::kPasswordKey << "=9j/l>{\r\n";
     Start({"/s"});
-    ExpectDrawingWithinASecond();
+    AwaitTheSaver();
     ASSERT_TRUE(Xdotool(waking));
     ASSERT_TRUE(WaitUntil([&] { return ShowsADialog(); }, kShows)) << "no request\n" << Output();
     ASSERT_TRUE(Xdotool({"type", "secret"}));
