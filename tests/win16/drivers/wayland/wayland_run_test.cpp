@@ -239,11 +239,15 @@ TEST_F(WaylandRunTest, TheRightPasswordEndsTheSaverWhateverWokeIt) {
     SCOPED_TRACE(waking[0] + " " + waking[1]);
     Start({"/s"});
     ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
-    // As above: a key before the compositor gives the surface the keyboard is sent again.
+    // As above, input that comes before the compositor gives the surface the keyboard is
+    // lost, and the saver draws on without the request, whose painting would come before
+    // its next frames. Only then is it sent again: never while the request may yet come
+    // up (slowly, on a loaded machine), where a second letter would type into it.
     bool asked = false;
     for (int tries = 0; tries < 3 && !asked; ++tries) {
       ASSERT_TRUE(Xdotool(waking));
-      asked = WaitUntil([&] { return CountOutputPixels(Whitish) > 5000; }, 2s);
+      ASSERT_TRUE(AwaitNewFrames()) << "the saver stopped drawing\n" << Output();
+      asked = CountOutputPixels(Whitish) > 5000;
     }
     ASSERT_TRUE(asked) << "no request\n" << Output();
     ASSERT_TRUE(Xdotool({"type", "--delay", "50", "secret"}));
