@@ -28,6 +28,20 @@ uint32_t* FirstDifferent(uint32_t* begin, uint32_t* end, uint32_t pixel) {
   return begin;
 }
 
+// The end of [begin, end) without the run of pixel it ends with, looked at in the same
+// blocks from the end: what a cleared row ends with is often most of it.
+uint32_t* EndOfDifferent(uint32_t* begin, uint32_t* end, uint32_t pixel) {
+  constexpr ptrdiff_t kBlock = 16;
+  while (end - begin >= kBlock) {
+    uint32_t differences = 0;
+    for (ptrdiff_t i = 1; i <= kBlock; ++i) differences |= end[-i] ^ pixel;
+    if (differences != 0) break;
+    end -= kBlock;
+  }
+  while (end > begin && end[-1] == pixel) --end;
+  return end;
+}
+
 }  // namespace
 
 void MemoryDevice::Changed(const RECT& box) {
@@ -84,7 +98,7 @@ void MemoryDevice::FillChanged(const RECT& part, uint32_t pixel) {
     uint32_t* end = row + part.right;
     uint32_t* first = FirstDifferent(row + part.left, end, pixel);
     if (first == end) continue;
-    while (end[-1] == pixel) --end;
+    end = EndOfDifferent(first, end, pixel);
     std::fill(first, end, pixel);
     Changed(Box(static_cast<int>(first - row), y, static_cast<int>(end - row), y + 1));
   }
