@@ -67,11 +67,22 @@ void MemoryDevice::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, cons
         if ((static_cast<unsigned>(i) & patternMask) == 0) pixels[at] = pen.pixel;
       },
       [&] { at += majorStep; }, [&] { at += minorStep; });
-  surface.MarkDirty(Box(std::min(steps.x, steps.endX), std::min(steps.y, steps.endY),
-                        std::max(steps.x, steps.endX) + 1, std::max(steps.y, steps.endY) + 1));
-  if (rows_ == nullptr) return;
-  // Row by row, the pixels the line went through (every step, dotted or not).
-  ForEachLinePixel(steps, [this](int64_t, int x, int y) { rows_->MarkPixel(x, y); });
+  const RECT box = Box(std::min(steps.x, steps.endX), std::min(steps.y, steps.endY),
+                      std::max(steps.x, steps.endX) + 1, std::max(steps.y, steps.endY) + 1);
+  // A long slanting line crosses few of the tiles of its box: the next clear looks at
+  // those alone.
+  const bool alongTheLine = surface.TracksTouchedPixels();
+  if (alongTheLine) {
+    surface.MarkDirtyOfPixels(box);
+  } else {
+    surface.MarkDirty(box);
+    if (rows_ == nullptr) return;
+  }
+  // The pixels the line went through (every step, dotted or not), row by row.
+  ForEachLinePixel(steps, [&](int64_t, int x, int y) {
+    if (rows_ != nullptr) rows_->MarkPixel(x, y);
+    if (alongTheLine) surface.MarkTouchedPixel(x, y);
+  });
 }
 
 // Each segment straight to Line: the device is final, so nothing goes through the table.

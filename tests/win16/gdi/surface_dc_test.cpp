@@ -335,6 +335,11 @@ TEST_F(SurfaceDCTest, RememberedFillsStillClearEverythingDrawnSince) {
     SetPixel(dc, 99, 69, RGB(255, 255, 255));
     MoveTo(dc, 90, -20);
     LineTo(dc, 120, 50);
+    // Slanting across many tiles, flat and steep, whose boxes are mostly untouched.
+    MoveTo(dc, 0, static_cast<short>(frame));
+    LineTo(dc, 99, 69);
+    MoveTo(dc, static_cast<short>(60 + frame), 0);
+    LineTo(dc, 40, 70);
   }
   FillRect(dc, &all, black);
   EXPECT_TRUE(onlyPixel(0));
