@@ -5,8 +5,8 @@
 #include "win16/display/composing_display.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/display/headless/screen_memory.h"
-#include "win16/launcher/server_launch.h"
 #include "win16/launcher/platform_display.h"
+#include "win16/launcher/server_launch.h"
 
 namespace win16::launcher {
 

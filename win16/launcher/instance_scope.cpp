@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "win16/launcher/server_driver.h"
 #include "win16/launcher/launch_options.h"
+#include "win16/launcher/server_driver.h"
 
 namespace win16::launcher {
 namespace {

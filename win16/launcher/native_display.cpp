@@ -1,7 +1,7 @@
 // The native build: a display server's display through its driver module.
-#include "win16/launcher/server_launch.h"
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/platform_display.h"
+#include "win16/launcher/server_launch.h"
 
 namespace win16::launcher {
 

@@ -6,9 +6,9 @@
 #include "win16/display/termination_signals.h"
 #include "win16/kernel/output_file.h"
 #include "win16/drivers/driver_module.h"
-#include "win16/launcher/server_driver.h"
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/run_outputs.h"
+#include "win16/launcher/server_driver.h"
 
 namespace win16::launcher {
 namespace {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "win16/kernel/config.h"
-#include "win16/launcher/idle/server_idle_source.h"
 #include "win16/launcher/idle/idle_settings.h"
 #include "win16/launcher/idle/saver_process.h"
 #include "win16/launcher/idle/screensaver_service.h"
+#include "win16/launcher/idle/server_idle_source.h"
 
 namespace win16::launcher {
 namespace {

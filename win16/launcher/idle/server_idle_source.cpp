@@ -4,8 +4,8 @@
 
 #include "win16/drivers/wayland/wayland_idle_source.h"
 #include "win16/drivers/x11/x11_idle_source.h"
-#include "win16/launcher/server_driver.h"
 #include "win16/launcher/idle/mutter_idle_source.h"
+#include "win16/launcher/server_driver.h"
 
 namespace win16::launcher {
 namespace {
