@@ -9,6 +9,18 @@ set(NIGHTFOG_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver"
 set(NIGHTFOG_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config"
     CACHE STRING "Where the hacks' settings descriptions are installed, relative to the prefix")
 
+# Every folder installed into: the uninstall removes those of them (and their parents)
+# that the install made and that are left empty (cmake/InstallRecord.cmake).
+set(NIGHTFOG_RECORD_DIR ${CMAKE_BINARY_DIR}/install-records)
+set(install_dirs ${CMAKE_INSTALL_BINDIR} ${WIN16_DRIVER_DIR} ${NIGHTFOG_HACK_DIR}
+    ${NIGHTFOG_HACK_CONFIG_DIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_MANDIR}/man6
+    ${CMAKE_INSTALL_DOCDIR}/docs ${CMAKE_INSTALL_DATADIR}/nightfog
+    ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+install(CODE "set(NIGHTFOG_RECORD_DIR \"${NIGHTFOG_RECORD_DIR}\")
+  set(NIGHTFOG_INSTALL_DIRS \"${install_dirs}\")
+  set(NIGHTFOG_RECORD_STEP start)")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
+
 install(TARGETS nightfog nightfog-scene nightfog-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The hack is a link to the program in bin (cmake/InstallHackLink.cmake).
 install(CODE "set(NIGHTFOG_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
@@ -58,3 +70,9 @@ install(CODE "
   configure_file(\"${freedesktop_dir}/nightfog.desktop.in\" \"${desktop_entry}\" @ONLY)
 ")
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+
+# Last: the record of what was installed, for the uninstall.
+install(CODE "set(NIGHTFOG_RECORD_STEP end)")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallRecord.cmake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake VERBATIM)

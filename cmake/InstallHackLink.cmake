@@ -11,4 +11,5 @@ set(link "$ENV{DESTDIR}${NIGHTFOG_HACK_DIR}/nightfog")
 message(STATUS "Installing: ${link} -> ${target}")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${NIGHTFOG_HACK_DIR}")
 file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+# As cmake lists what it installs: without DESTDIR.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${NIGHTFOG_HACK_DIR}/nightfog")

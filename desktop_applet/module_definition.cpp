@@ -23,7 +23,7 @@ constexpr char kDialogClass[] = "#32770";
 
 const Win16LaunchDescription desktopLaunch = {
     NIGHTFOG_VERSION,
-    "it takes none, the dialog is shown",
+    nullptr,  // no command line: the dialog is shown
     nullptr,
     0,
     nullptr,

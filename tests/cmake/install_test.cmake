@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DBIN_DIR=... -DMAN_DIR=... -DDATA_DIR=...
 #       -DHACK_DIR=... -DHACK_CONFIG_DIR=... -P install_test.cmake
 # Installs the build with the prefix /usr into STAGE_DIR through DESTDIR and checks what
-# lands there: each program once in bin, the hack a relative link to it, the man pages.
+# lands there: each program once in bin, the hack a relative link to it, the man pages;
+# then uninstalls it.
 file(REMOVE_RECURSE "${STAGE_DIR}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
@@ -91,3 +92,14 @@ foreach(page "${man}/man6/nightfog.6" "${man}/man1/nightfog-scene.1")
     message(FATAL_ERROR "${page} does not carry the version ${VERSION}: ${title}")
   endif()
 endforeach()
+
+# The uninstall of that install, with its prefix given: the stage was made by the
+# install, so nothing of it is left.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
+          ${CMAKE_COMMAND} -DPREFIX=/usr -P ${BUILD_DIR}/uninstall.cmake
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR EXISTS "${STAGE_DIR}")
+  file(GLOB_RECURSE left LIST_DIRECTORIES true "${STAGE_DIR}/*")
+  message(FATAL_ERROR "the uninstall (${status}) left ${left}:\n${output}")
+endif()

@@ -13,7 +13,7 @@ namespace {
 TEST(DesktopManPage, ListsExactlyTheOptionsThereAre) {
   std::set<std::string> expected;
   for (const win16::launcher::LauncherOption& option : win16::launcher::LauncherOptions()) {
-    expected.insert(option.name);
+    if (win16::launcher::TakesOption(option, &desktopLaunch)) expected.insert(option.name);
   }
   for (size_t i = 0; i < desktopLaunch.settingFlagCount; ++i) {
     expected.insert(desktopLaunch.settingFlags[i].name);

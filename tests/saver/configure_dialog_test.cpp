@@ -1,12 +1,16 @@
 // The configuration dialog run headless through "/c": what it shows and what OK writes
 // into control.ini.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/nightfog_process.h"
@@ -255,6 +259,40 @@ TEST(ConfigureDialog, OkThatCannotSaveSaysSoAndChangesNothing) {
       EXPECT_EQ(ReadFile(windir), "not a folder") << c.name;
     }
   }
+}
+
+// A machine without the unifont package: the dialog shows its text all the same, and
+// says nothing of fonts. The font folder is hidden in a mount namespace of the run's own.
+TEST(ConfigureDialog, ShowsItsTextWhereNoFontIsInstalled) {
+  Sandbox sandbox;
+  const std::string root = sandbox.Root();
+  std::filesystem::create_directories(root + "/empty");
+  std::ofstream(root + "/keys.txt") << "200 snapshot " << root << "/shown.png\n300 key ESCAPE\n";
+  auto run = [&](bool hidden, const std::string& tag) {
+    const std::string hide = "mount --bind '" + root + "/empty' /usr/share/unifont && : >'" + root +
+                             "/hidden-" + tag + "' && ";
+    const std::string command = "unshare -r -m sh -c \"" + std::string(hidden ? hide : "") +
+                                "exec '" + NIGHTFOG_EXE + "' --headless --windir '" +
+                                sandbox.WindowsDirectory() + "' --script '" + root +
+                                "/keys.txt' /c\" 2>'" + root + "/err-" + tag + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream shot(root + "/shown.png", std::ios::binary);
+    std::string picture((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(root + "/shown.png");
+    std::ifstream err(root + "/err-" + tag);
+    std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    return std::make_tuple(status, picture, said);
+  };
+  auto [shownStatus, shown, shownSaid] = run(false, "installed");
+  if (shownStatus != 0 && shown.empty()) GTEST_SKIP() << "no mount namespace here: " << shownSaid;
+  auto [hiddenStatus, hidden, hiddenSaid] = run(true, "hidden");
+  if (!std::filesystem::exists(root + "/hidden-hidden")) {
+    GTEST_SKIP() << "the font folder cannot be hidden here: " << hiddenSaid;
+  }
+  ASSERT_FALSE(shown.empty()) << shownSaid;
+  EXPECT_EQ(hiddenSaid, "");
+  EXPECT_EQ(WEXITSTATUS(hiddenStatus), kConfigureStatus);
+  EXPECT_TRUE(hidden == shown) << "the dialog looks different without the font files";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shapes/shape_grid.h"
 #include "shapes/shape_point.h"
 #include "shapes/shape_star.h"
+#include "tests/support/dynamic_type.h"
 #include "win16/crt/crt.h"
 
 namespace {
@@ -69,14 +70,14 @@ TEST_F(SceneAssembly, RollingPlaneHangsLeapsAndThePairUnderTheTurningFloor) {
   ASSERT_EQ(Children(*top), Names{"RootGrid"});
 
   const CCoordinates& floor = *top->GetFirstChild();
-  EXPECT_EQ(typeid(*floor.GetShape()), typeid(CShapeGrid));
+  EXPECT_EQ(nightfog_test::DynamicType(*floor.GetShape()), typeid(CShapeGrid));
   const auto& turn = dynamic_cast<const CRotateTransform&>(*floor.GetTransform());
   EXPECT_EQ(turn.step.y, -1.0);
   EXPECT_EQ(turn.position.x, 5.0);
   EXPECT_EQ(turn.position.z, 5.0);
   EXPECT_EQ(turn.angle.y, 90.0);
   EXPECT_EQ(Children(floor), (Names{"Jump Ball", "Jump Ball", "Jump Ball", "CCoordinates"}));
-  EXPECT_EQ(typeid(*floor.GetLastChild()), typeid(CStereoPlanePair));
+  EXPECT_EQ(nightfog_test::DynamicType(*floor.GetLastChild()), typeid(CStereoPlanePair));
 
   for (const CCoordinates* jump = floor.GetFirstChild(); jump != floor.GetLastChild();
        jump = floor.GetNextChild(jump)) {
@@ -122,13 +123,13 @@ TEST_F(SceneAssembly, RollingPlaneWithoutObjectsOrCountIsFloorAndPlanes) {
 TEST_F(SceneAssembly, FlingStarsPairsEveryObjectWithACompanion) {
   std::unique_ptr<CCoordinates> top(BuildFlingStars(3));
   EXPECT_STREQ(top->GetName(), "Vesko");
-  EXPECT_EQ(typeid(*top->GetTransform()), typeid(CFixedTransform));
+  EXPECT_EQ(nightfog_test::DynamicType(*top->GetTransform()), typeid(CFixedTransform));
   const Names names = Children(*top);
   ASSERT_EQ(names.size(), 6u);
   for (const CCoordinates* node = top->GetFirstChild(); node;
        node = top->GetNextChild(top->GetNextChild(node))) {
     EXPECT_STREQ(node->GetName(), "Come On CShapePoint");
-    EXPECT_EQ(typeid(*node->GetShape()), typeid(CShapePoint));
+    EXPECT_EQ(nightfog_test::DynamicType(*node->GetShape()), typeid(CShapePoint));
     const auto& companion = dynamic_cast<const CComeOnTransform&>(*node->GetTransform());
     EXPECT_EQ(companion.depth, 30000);
     EXPECT_EQ(companion.spread, 10000);
@@ -138,7 +139,7 @@ TEST_F(SceneAssembly, FlingStarsPairsEveryObjectWithACompanion) {
     if (name == "Come On Star") {
       EXPECT_EQ(dynamic_cast<const CShapeStar&>(*object.GetShape()).size, 50.0);
     } else {
-      EXPECT_EQ(typeid(*object.GetShape()), typeid(CShapePoint));
+      EXPECT_EQ(nightfog_test::DynamicType(*object.GetShape()), typeid(CShapePoint));
     }
     EXPECT_EQ(dynamic_cast<const CComeOnTransform&>(*object.GetTransform()).depth, 15000);
   }

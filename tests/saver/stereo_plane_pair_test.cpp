@@ -8,13 +8,14 @@
 #include "motion/fixed_transform.h"
 #include "saver/stereo_plane_pair.h"
 #include "shapes/shape_plane.h"
+#include "tests/support/dynamic_type.h"
 
 namespace {
 
 TEST(StereoPlanePair, BuildsTwoCirclingAeroplanesRightFirst) {
   const CStereoPlanePair pair;
   EXPECT_STREQ(pair.GetName(), "CCoordinates");
-  EXPECT_EQ(typeid(*pair.GetTransform()), typeid(CFixedTransform));
+  EXPECT_EQ(nightfog_test::DynamicType(*pair.GetTransform()), typeid(CFixedTransform));
   EXPECT_EQ(pair.GetShape(), nullptr);
   const CCoordinates* right = pair.GetFirstChild();
   const CCoordinates* left = pair.GetNextChild(right);
@@ -23,8 +24,8 @@ TEST(StereoPlanePair, BuildsTwoCirclingAeroplanesRightFirst) {
   EXPECT_STREQ(right->GetName(), "Stereo Right Plane");
   EXPECT_STREQ(left->GetName(), "Stereo Left Plane");
   for (const CCoordinates* plane : {left, right}) {
-    EXPECT_EQ(typeid(*plane->GetShape()), typeid(CShapePlane));
-    EXPECT_EQ(typeid(*plane->GetTransform()), typeid(CCarouselTransform));
+    EXPECT_EQ(nightfog_test::DynamicType(*plane->GetShape()), typeid(CShapePlane));
+    EXPECT_EQ(nightfog_test::DynamicType(*plane->GetTransform()), typeid(CCarouselTransform));
     EXPECT_EQ(plane->GetTransform()->position.y, 100.0);
   }
   EXPECT_EQ(left->GetTransform()->position.x, -300.0);
@@ -60,7 +61,7 @@ TEST(StereoPlanePair, CloneHasItsOwnPairAndTheClonedOnesFirst) {
   pair.GetFirstChild()->SetPosition(CVector(1, 2, 3));
   std::unique_ptr<CCoordinates> copy(pair.Clone());
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(typeid(*copy), typeid(CStereoPlanePair));
+  EXPECT_EQ(nightfog_test::DynamicType(*copy), typeid(CStereoPlanePair));
   int planes = 0;
   for (const CCoordinates* c = copy->GetFirstChild(); c; c = copy->GetNextChild(c)) ++planes;
   EXPECT_EQ(planes, 4);

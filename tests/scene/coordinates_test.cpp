@@ -10,6 +10,7 @@
 #include "scene/coordinates.h"
 #include "shapes/shape_ball.h"
 #include "tests/scene/probes.h"
+#include "tests/support/dynamic_type.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(Coordinates, DefaultNodeHasItsOwnFixedTransformAndNothingElse) {
   EXPECT_EQ(node.GetScale().x, 1.0);
   EXPECT_EQ(node.GetScale().z, 1.0);
   ASSERT_NE(node.GetTransform(), nullptr);
-  EXPECT_EQ(typeid(*node.GetTransform()), typeid(CFixedTransform));
+  EXPECT_EQ(nightfog_test::DynamicType(*node.GetTransform()), typeid(CFixedTransform));
   EXPECT_EQ(node.GetTransform()->owner, &node);
   EXPECT_EQ(node.GetShape(), nullptr);
   EXPECT_EQ(node.GetFirstChild(), nullptr);
@@ -221,9 +222,9 @@ TEST(Coordinates, CloneReversesChildrenAndCopiesShapeAndTransformNotNameOrScale)
                                                        "CCoordinates"}));
   ASSERT_NE(copy->GetShape(), nullptr);
   EXPECT_NE(copy->GetShape(), original.GetShape());
-  EXPECT_EQ(typeid(*copy->GetShape()), typeid(CShapeBall));
+  EXPECT_EQ(nightfog_test::DynamicType(*copy->GetShape()), typeid(CShapeBall));
   ASSERT_NE(copy->GetTransform(), nullptr);
-  EXPECT_EQ(typeid(*copy->GetTransform()), typeid(CRotateTransform));
+  EXPECT_EQ(nightfog_test::DynamicType(*copy->GetTransform()), typeid(CRotateTransform));
   EXPECT_EQ(copy->GetTransform()->position.z, 9.0);
   EXPECT_EQ(copy->GetTransform()->owner, copy.get());
 }

@@ -12,6 +12,7 @@
 #include "shapes/shape_point.h"
 #include "shapes/shape_star.h"
 #include "tests/shapes/recording_eye.h"
+#include "tests/support/dynamic_type.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(Shape, CloneKeepsTheClassAndTheTagButNotTheGeometry) {
     shape->tag = 7;
     std::unique_ptr<CShape> copy(shape->Clone());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(typeid(*copy), typeid(*shape));
+    EXPECT_EQ(nightfog_test::DynamicType(*copy), nightfog_test::DynamicType(*shape));
     EXPECT_EQ(copy->tag, 7);
   }
   std::unique_ptr<CShape> ballCopy(ball.Clone());

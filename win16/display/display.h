@@ -152,7 +152,7 @@ class ScreenDisplay : public DisplayServices {
   virtual const ScreenPixelOrder* PixelOrder() const { return nullptr; }
   // The first top-level window shown (rect in screen coordinates, caption in code page
   // 932), before it is first presented: a display that shows the configuration dialog
-  // in a window of its own (DesktopRequest::Mode::Dialog) shapes that window after it.
+  // in a window of its own (DriverRequest::Mode::Dialog) shapes that window after it.
   virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/) {}
 };
 

@@ -9,16 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win16/gdi/glyph.h"
 #include "win16/gdi/hex_font_file.h"
 
 namespace win16::gdi {
-
-constexpr int kGlyphHeight = 16;
-
-struct Glyph {
-  int width = 0;                 // 8 or 16
-  uint16_t rows[kGlyphHeight] = {};  // leftmost pixel in the top bit (bit 15)
-};
 
 class GlyphSet {
  public:

@@ -8,7 +8,11 @@
 
 #include "win16/gdi/font.h"
 #include "win16/gdi/gdi.h"
+#ifdef WIN16_BUILT_IN_FONT
+#include "win16/gdi/system_font.h"
+#else
 #include "win16/gdi/glyphs.h"
+#endif
 #include "win16/gdi/objects.h"
 #include "win16/gdi/raster.h"
 #include "win16/gdi/text_layout.h"
@@ -18,12 +22,18 @@
 namespace win16 {
 namespace {
 
-const char kDefaultFontDirectory[] = "/usr/share/unifont";
+#ifdef WIN16_BUILT_IN_FONT
+// The glyphs are part of the layer: nothing to open, nothing that can be missing.
+bool FontAvailable() { return true; }
+const gdi::Glyph* FindGlyph(char32_t code) { return gdi::SystemFontGlyph(code); }
+#else
+// A build without them (the web page) reads hex font files where the native build's
+// come from; the page puts its cut copies there.
+const char kFontDirectory[] = "/usr/share/unifont";
 // The Japanese forms first, then everything else.
 const char* const kFontFiles[] = {"unifont_jp.hex", "unifont.hex"};
 
 struct FontState {
-  std::string directory = kDefaultFontDirectory;
   std::unique_ptr<gdi::GlyphSet> glyphs;
   bool reported = false;
   void (*waitForFiles)() = nullptr;
@@ -34,38 +44,37 @@ FontState& Font() {
   return state;
 }
 
-gdi::GlyphSet& Glyphs() {
+// Null when the font cannot be loaded; says so once on standard error.
+gdi::GlyphSet* LoadedGlyphs() {
   FontState& font = Font();
   if (!font.glyphs) {
     std::vector<std::string> files;
-    for (const char* name : kFontFiles) files.push_back(font.directory + "/" + name);
+    for (const char* name : kFontFiles) files.push_back(std::string(kFontDirectory) + "/" + name);
     font.glyphs = std::make_unique<gdi::GlyphSet>(std::move(files));
   }
-  return *font.glyphs;
-}
-
-// Null when the font cannot be loaded; says so once on standard error.
-gdi::GlyphSet* LoadedGlyphs() {
-  gdi::GlyphSet& glyphs = Glyphs();
+  gdi::GlyphSet& glyphs = *font.glyphs;
   if (glyphs.Loaded()) return &glyphs;
-  if (Font().waitForFiles) Font().waitForFiles();
+  if (font.waitForFiles) font.waitForFiles();
   std::string message;
   if (glyphs.Load(&message)) return &glyphs;
-  if (!Font().reported) {
+  if (!font.reported) {
     std::fprintf(stderr, "%s\n", message.c_str());
-    Font().reported = true;
+    font.reported = true;
   }
   return nullptr;
 }
 
+bool FontAvailable() { return LoadedGlyphs() != nullptr; }
+const gdi::Glyph* FindGlyph(char32_t code) { return LoadedGlyphs()->Find(code); }
+#endif
+
 void DrawGlyphs(gdi::Raster& raster, int x, int y, const char* text, int count, uint32_t ink) {
-  gdi::GlyphSet* glyphs = LoadedGlyphs();
-  if (!glyphs) return;
+  if (!FontAvailable()) return;
   for (int i = 0; i < count;) {
     const gdi::TextChar c = gdi::CharAt(text + i, count - i);
     if (c.width > 0) {
       const char32_t code = gdi::DecodeChar(text + i, c.length);
-      if (const gdi::Glyph* glyph = code ? glyphs->Find(code) : nullptr) {
+      if (const gdi::Glyph* glyph = code ? FindGlyph(code) : nullptr) {
         // A narrow glyph in a full-width cell sits in its middle; a wide glyph in a
         // half-width cell is cut to the cell.
         const int offset = glyph->width < c.width ? (c.width - glyph->width) / 2 : 0;
@@ -79,20 +88,11 @@ void DrawGlyphs(gdi::Raster& raster, int x, int y, const char* text, int count, 
 
 }  // namespace
 
-void SetFontDirectory(const std::string& directory) {
-  FontState& font = Font();
-  font.directory = directory;
-  font.glyphs.reset();
-  font.reported = false;
-}
-
+#ifdef WIN16_BUILT_IN_FONT
+void SetFontFilesWait(void (*)()) {}
+#else
 void SetFontFilesWait(void (*wait)()) { Font().waitForFiles = wait; }
-
-bool LoadFontFiles(std::string* message) {
-  if (Font().waitForFiles) Font().waitForFiles();
-  std::string ignored;
-  return Glyphs().Load(message ? message : &ignored);
-}
+#endif
 
 namespace gdi {
 

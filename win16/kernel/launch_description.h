@@ -41,7 +41,9 @@ struct SettingFlag {
 
 struct Win16LaunchDescription {
   LPCSTR version;          // what --version prints after the program's name
-  LPCSTR commandLineHelp;  // what --help says of the program's command line
+  // What --help says of the program's command line; null for a program that takes
+  // none (a word that is not an option is then refused).
+  LPCSTR commandLineHelp;
   // The program's command words (compared ignoring case): those that begin with a dash
   // are never taken for options. The first run command is the command line of a run in
   // a window of its own (hack mode, -window) when none is given.

@@ -33,23 +33,19 @@ bool TakeHeadless(LaunchOptions& o, const std::string&, std::string*) {
   return true;
 }
 
-// A page's memory ends at 2 GiB (32-bit WebAssembly): a screen that needs more is
-// refused before the run rather than failing in it.
-#ifdef __EMSCRIPTEN__
-constexpr uint64_t kMemoryMiB = 2048;
+// A screen that needs more memory than the platform can give (a page's 2 GiB) is refused
+// before the run rather than failing in it; natively the run itself says.
 constexpr uint64_t kBytesPerPixel = 12;
 
 bool FitsInMemory(const Size& size, std::string* why) {
+  if (kScreenMemoryMiB == 0) return true;
   const uint64_t mib = uint64_t(size.first) * uint64_t(size.second) * kBytesPerPixel >> 20;
-  if (mib < kMemoryMiB) return true;
-  *why = std::to_string(size.first) + "x" + std::to_string(size.second) + " needs about " + std::to_string(mib) + " MiB (12 bytes a pixel), more than the " +
-         std::to_string(kMemoryMiB) + " MiB a web page can have";
+  if (mib < kScreenMemoryMiB) return true;
+  *why = std::to_string(size.first) + "x" + std::to_string(size.second) + " needs about " +
+         std::to_string(mib) + " MiB (12 bytes a pixel), more than the " +
+         std::to_string(kScreenMemoryMiB) + " MiB " + kScreenMemoryHolder + " can have";
   return false;
 }
-#else
-bool FitsInMemory(const Size&, std::string*) { return true; }  // natively the run says
-
-#endif
 
 bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   std::optional<Size> size = ParseSize(text);
@@ -64,13 +60,6 @@ bool TakeSize(LaunchOptions& o, const std::string& text, std::string* why) {
   return true;
 }
 
-// The --size a page takes: its screen is the window's unless given.
-#ifdef __EMSCRIPTEN__
-constexpr char kSizeHelp[] = "size of the screen (default: the page's window)";
-#else
-constexpr char kSizeHelp[] =
-    "size of the headless screen (default 640x480; each side up to 32767, about 12 bytes a pixel)";
-#endif
 
 bool TakeFrames(LaunchOptions& o, const std::string& text, std::string* why) {
   uint32_t frames = 0;
@@ -111,6 +100,7 @@ struct OptionRow {
 std::vector<OptionRow> AllOptions(const Win16LaunchDescription* program) {
   std::vector<OptionRow> rows;
   for (const LauncherOption& option : LauncherOptions()) {
+    if (!TakesOption(option, program)) continue;
     rows.push_back({option.name, option.argument, option.help, &option, nullptr});
   }
   if (program != nullptr) {
@@ -151,17 +141,29 @@ OptionTable TableOf(const std::vector<OptionRow>& rows) {
   return table;
 }
 
+bool TakesCommandLine(const Win16LaunchDescription* program) {
+  return program == nullptr || program->commandLineHelp != nullptr;
+}
+
+std::string UsageLine(const std::string& programName, const Win16LaunchDescription* program) {
+  return "usage: " + programName + " [OPTION]..." + (TakesCommandLine(program) ? " [COMMAND LINE]" : "") + "\n";
+}
+
 }  // namespace
 
 const std::vector<LauncherOption>& LauncherOptions() {
+  // The conventions of a screen-saver daemon's hacks, ignored here, are those of a hack.
+  constexpr OptionNeeds kHack = OptionNeeds::RunCommand;
   static const std::vector<LauncherOption> options = {
       {"help", nullptr, "list the options and end (also -h)", TakeHelp},
       {"version", nullptr, "print the version and end", TakeVersion},
       {"headless", nullptr, "run on a virtual screen with a virtual clock (no display needed)",
        TakeHeadless},
-      {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle},
+      {"idle", nullptr, "run the saver after win.ini's ScreenSaveTimeOut without input (see the README)", TakeIdle,
+       false, OptionNeeds::RunCommand},
       {"size", "WxH", kSizeHelp, TakeSize, kSizeOnlyHeadless},
-      {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames},
+      {"frames", "N", "end the run after the N-th tick of the program's frame timer", TakeFrames,
+       false, OptionNeeds::FrameTimer},
       {"until", "MS", "end the run when the clock reaches MS milliseconds", TakeUntil},
       {"script", "FILE", "input events at virtual times (see the README)",
        TakeText<&LaunchOptions::scriptPath>, true},
@@ -173,37 +175,45 @@ const std::vector<LauncherOption>& LauncherOptions() {
        TakeText<&LaunchOptions::windowsDirectory>},
       {"gif", "FILE", "record every frame into an animated GIF", TakeGif},
       {"root", nullptr, "hack mode: draw into the root window (or $XSCREENSAVER_WINDOW)",
-       TakeRoot},
+       TakeRoot, false, OptionNeeds::RunCommand},
       {"window-id", "ID", "hack mode: draw into the X11 window ID (decimal or 0x hex)",
-       TakeWindowId},
+       TakeWindowId, false, OptionNeeds::RunCommand},
       {"window", nullptr, "run in a desktop window of its own (640x480 unless -geometry)",
        TakeWindowOfItsOwn},
       {"geometry", "WxH+X+Y", "size and place of that window", TakeGeometry},
       {"display", "NAME", "the X display to use instead of $DISPLAY", TakeXDisplay},
-      {"fps", nullptr, "show the frame rate and the share of time spent drawing", TakeFrameRate},
-      {"no-fps", nullptr, "do not show the frame rate (the default)", TakeNoFrameRate},
-      {"mono", nullptr, "accepted and ignored: the screen has two colours anyway", TakeIgnored},
-      {"install", nullptr, "accepted and ignored: no colormap is needed", TakeIgnored},
-      {"noinstall", nullptr, "accepted and ignored", TakeIgnored},
-      {"visual", "VISUAL", "accepted and ignored: any visual shows two colours", TakeIgnored},
-      {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored},
-      {"sync", nullptr, "accepted and ignored", TakeIgnored},
+      {"fps", nullptr, "show the frame rate and the share of time spent drawing", TakeFrameRate,
+       false, OptionNeeds::FrameTimer},
+      {"no-fps", nullptr, "do not show the frame rate (the default)", TakeNoFrameRate, false,
+       OptionNeeds::FrameTimer},
+      {"mono", nullptr, "accepted and ignored: the screen has two colours anyway", TakeIgnored, false, kHack},
+      {"install", nullptr, "accepted and ignored: no colormap is needed", TakeIgnored, false, kHack},
+      {"noinstall", nullptr, "accepted and ignored", TakeIgnored, false, kHack},
+      {"visual", "VISUAL", "accepted and ignored: any visual shows two colours", TakeIgnored, false, kHack},
+      {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored, false, kHack},
+      {"sync", nullptr, "accepted and ignored", TakeIgnored, false, kHack},
   };
-#ifdef __EMSCRIPTEN__
-  // What a page has not: a desktop to draw in or to watch, a GIF recorder.
-  static const std::vector<LauncherOption> inAPage = [] {
-    const std::string_view absent[] = {"gif", "root", "window-id", "window", "geometry", "display",
-                                       "mono", "install", "noinstall", "visual", "pair", "sync"};
-    std::vector<LauncherOption> kept;
+  // Only what the platform has: a page has no display server to draw in or watch, no GIF recorder.
+  static const std::vector<LauncherOption> kept = [] {
+    std::vector<LauncherOption> had;
     for (const LauncherOption& option : options) {
-      if (std::find(std::begin(absent), std::end(absent), option.name) == std::end(absent)) kept.push_back(option);
+      if (PlatformHasOption(option.name)) had.push_back(option);
     }
-    return kept;
+    return had;
   }();
-  return inAPage;
-#else
-  return options;
-#endif
+  return kept;
+}
+
+bool TakesOption(const LauncherOption& option, const Win16LaunchDescription* program) {
+  switch (option.needs) {
+    case OptionNeeds::Nothing:
+      return true;
+    case OptionNeeds::FrameTimer:
+      return program != nullptr && program->frameTimerId != 0;
+    case OptionNeeds::RunCommand:
+      return program != nullptr && program->runCommandCount > 0;
+  }
+  return false;
 }
 
 bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
@@ -224,9 +234,13 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
     }
     if (row.own != nullptr && row.own->headlessOnly && headlessOnly.empty()) headlessOnly = option.spelt;
   }
-  // Said now, not found at the end of a desktop run that has no use for it.
+  // Said now, not found at the end of a display server run that has no use for it.
   if (!headlessOnly.empty() && !options->headless) {
     *error = headlessOnly + " is for a run on the virtual screen: add --headless";
+    return false;
+  }
+  if (!given.others.empty() && !TakesCommandLine(program)) {
+    *error = "this program takes no command line: " + given.others.front();
     return false;
   }
   std::string commandLine;
@@ -235,43 +249,34 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
     commandLine += word;
   }
   options->commandLine = commandLine;
-  SettleDesktopOptions(options, program != nullptr && program->runCommandCount > 0
+  SettleServerOptions(options, program != nullptr && program->runCommandCount > 0
                                     ? program->runCommands[0]
                                     : nullptr);
   return true;
 }
 
-std::string UsageText(const std::string& programName) {
-  return "usage: " + programName + " [OPTION]... [COMMAND LINE]\n" + "(" + programName +
-         " --help lists the options)\n";
+std::string UsageText(const std::string& programName, const Win16LaunchDescription* program) {
+  return UsageLine(programName, program) + "(" + programName + " --help lists the options)\n";
 }
 
-// An option that this build has, to show how options are spelt.
-#ifdef __EMSCRIPTEN__
-constexpr char kDashesExample[] = "-fps, --fps";
-#else
-constexpr char kDashesExample[] = "-root, --root";
-#endif
-
 std::string HelpText(const std::string& programName, const Win16LaunchDescription* program) {
-  std::string text = "usage: " + programName + " [OPTION]... [COMMAND LINE]\n";
-  if (program != nullptr) {
+  std::string text = UsageLine(programName, program);
+  if (program != nullptr && program->commandLineHelp != nullptr) {
     text += std::string("The command line goes to the program: ") + program->commandLineHelp + ".\n";
   }
-  text += std::string("An option takes one dash or two (") + kDashesExample +
-          "); its value follows as the next word\n"
+  text +=
+      "An option takes one dash or two (-windir, --windir); its value follows as the next word\n"
       "or after \"=\" (--size=800x600). A switch NAME 0|1 alone is 1 and as --no-NAME is 0;\n"
       "its value follows after \"=\", or as the next word when that is a number. Words of a\n"
-      "choice are taken in any case. After \"--\" every word goes to the command line.\n";
-  size_t ownCount = LauncherOptions().size();
+      "choice are taken in any case.";
+  text += TakesCommandLine(program) ? " After \"--\" every word goes to the command line.\n" : "\n";
   std::vector<OptionRow> rows = AllOptions(program);
+  size_t ownCount = 0;
+  while (ownCount < rows.size() && rows[ownCount].own != nullptr) ++ownCount;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0) text += "\nOptions:\n";
     if (i == ownCount) text += "\nSettings for this run (nothing is written):\n";
-#ifdef __EMSCRIPTEN__
-    // Taken only to be refused with its reason: the page's idle timer is the Desktop's Delay.
-    if (rows[i].own != nullptr && rows[i].own->take == TakeIdle) continue;
-#endif
+    if (!PlatformListsOption(rows[i].name)) continue;
     std::string left = std::string("  --") + rows[i].name;
     if (rows[i].argument != nullptr) left += std::string(" ") + rows[i].argument;
     left.resize(std::max(left.size() + 1, kHelpColumn), ' ');

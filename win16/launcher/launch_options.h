@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "win16/kernel/launch_description.h"
-#include "win16/launcher/desktop_launch.h"
+#include "win16/launcher/server_launch.h"
 
 namespace win16::launcher {
 
@@ -33,10 +33,18 @@ struct LaunchOptions {
   std::string snapshotPath;
   std::string scriptPath;
   std::string windowsDirectory;
-  DesktopOptions desktop;
+  ServerOptions server;
   SettingValues settings;
   // The words that are not options, joined by single blanks: the program's command line.
   std::string commandLine;
+};
+
+// What of the program an option works on: a program without it is not offered the
+// option, and refuses it as unknown.
+enum class OptionNeeds {
+  Nothing,
+  FrameTimer,  // the program's frame timer (frameTimerId): --frames counts its ticks
+  RunCommand,  // a run command: hack mode and the idle timer run the program's first one
 };
 
 struct LauncherOption {
@@ -46,18 +54,22 @@ struct LauncherOption {
   // Takes the argument (empty for a flag); false with a reason if it is not valid.
   bool (*take)(LaunchOptions& options, const std::string& argument, std::string* why);
   bool headlessOnly = false;  // refused without --headless: only the virtual screen has it
+  OptionNeeds needs = OptionNeeds::Nothing;
 };
 
 // The launcher's own options, without the program's setting flags.
 const std::vector<LauncherOption>& LauncherOptions();
+// Whether the program (null: one without a launch description) takes the option.
+bool TakesOption(const LauncherOption& option, const Win16LaunchDescription* program);
 
 // False with a one-line message when a word is an unknown option or a value is wrong.
 // program may be null (a program without setting flags or command words).
 bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* program,
                         LaunchOptions* options, std::string* error);
 
-// "usage: NAME [OPTION]... [COMMAND LINE]" and where to read more.
-std::string UsageText(const std::string& programName);
+// "usage: NAME [OPTION]... [COMMAND LINE]" (without the command line for a program that
+// takes none) and where to read more.
+std::string UsageText(const std::string& programName, const Win16LaunchDescription* program);
 std::string HelpText(const std::string& programName, const Win16LaunchDescription* program);
 
 }  // namespace win16::launcher

@@ -1,12 +1,13 @@
-#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "win16/gdi/dc_factory.h"
-#include "win16/gdi/font.h"
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/glyphs.h"
 #include "win16/gdi/surface.h"
+#include "win16/gdi/system_font.h"
+#include "win16/winnls/cp932_convert.h"
 
 namespace {
 
@@ -135,26 +136,31 @@ TEST_F(TextTest, TextIsClippedToTheDC) {
   DeleteDC(clipped);
 }
 
-TEST(Font, AMissingFontFileIsReportedNotFatal) {
-  win16::SetFontDirectory("/nonexistent-fonts");
+// The built-in font is the font files' own, glyph for glyph, for every character of
+// the code page; the files are those the build cut it from.
+TEST(SystemFont, HasEveryCharacterOfTheCodePageAsTheFontFilesDrawIt) {
+  win16::gdi::GlyphSet files({WIN16_UNIFONT_DIR "/unifont_jp.hex", WIN16_UNIFONT_DIR "/unifont.hex"});
   std::string message;
-  EXPECT_FALSE(win16::LoadFontFiles(&message));
-  const std::string said = std::string(program_invocation_short_name) +
-                           ": font file /nonexistent-fonts/unifont_jp.hex not found";
-  EXPECT_EQ(message, said);
-
-  win16::Surface surface;
-  surface.Resize(16, 16);
-  HDC dc = win16::CreateSurfaceDC(&surface, {0, 0}, {0, 0, 16, 16}, nullptr);
-  SetTextColor(dc, RGB(255, 255, 255));
-  SetBkMode(dc, TRANSPARENT);
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(TextOut(dc, 0, 0, "AB", 2));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), said + "\n");
-  for (uint32_t p : surface.pixels) EXPECT_EQ(p, 0u);
-  DeleteDC(dc);
-  win16::SetFontDirectory("/usr/share/unifont");
-  EXPECT_TRUE(win16::LoadFontFiles(&message));
+  ASSERT_TRUE(files.Load(&message)) << message;
+  int compared = 0;
+  for (int first = 0x20; first < 0x100; ++first) {
+    for (int second = -1; second < 0x100; ++second) {
+      std::string bytes(1, static_cast<char>(first));
+      if (second >= 0) bytes += static_cast<char>(second);
+      const char32_t code = win16::winnls::Cp932ToUnicode(bytes);
+      if (code == 0) continue;
+      const win16::gdi::Glyph* built = win16::gdi::SystemFontGlyph(code);
+      const win16::gdi::Glyph* read = files.Find(code);
+      ASSERT_EQ(built == nullptr, read == nullptr) << std::hex << static_cast<unsigned long>(code);
+      if (built == nullptr) continue;
+      ASSERT_EQ(built->width, read->width) << std::hex << static_cast<unsigned long>(code);
+      for (int row = 0; row < win16::gdi::kGlyphHeight; ++row) {
+        ASSERT_EQ(built->rows[row], read->rows[row]) << std::hex << static_cast<unsigned long>(code) << " row " << row;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 7000) << "the code page's characters with a glyph";
 }
 
 }  // namespace

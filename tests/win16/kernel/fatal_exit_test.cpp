@@ -13,6 +13,9 @@
 #include "win16/kernel/fatal.h"
 #include "win16/kernel/kernel.h"
 
+// Where the test that runs out of memory keeps its blocks, seen from outside.
+char* volatile exhaustedBlock = nullptr;
+
 namespace {
 
 using nightfog_test::RunInChild;
@@ -71,8 +74,9 @@ TEST(FatalAppExit, EndsWhenMemoryIsExhausted) {
   auto exhausted = RunInChild([] {
     rlimit limit{64 << 20, 64 << 20};
     ::setrlimit(RLIMIT_DATA, &limit);
-    while (new (std::nothrow) char[1 << 16] != nullptr) {
-    }
+    // Every block escapes: an allocation nothing can see may be left out by the
+    // compiler, and the loop with it.
+    for (char* block; (block = new (std::nothrow) char[1 << 16]) != nullptr;) exhaustedBlock = block;
     FatalAppExit(0, "Too Many Stars");
   });
   EXPECT_EQ(exhausted.status, 3);

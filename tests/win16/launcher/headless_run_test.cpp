@@ -179,7 +179,7 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
       {{"--headless", "--script", File("script.txt"), "/s"}, "line 3: unknown event \"jump\""},
       // The hint names the program as it was called, so it can be run as shown.
       {{"/s"}, std::string("nightfog_demo: no display found; run headless: ") + NIGHTFOG_DEMO +
-                   " --headless [--frames N] [--snapshot FILE.png] /s\n"},
+                   " --headless --frames 100 --snapshot nightfog_demo.png /s\n"},
       {{"--headless", "--bogus", "/s"},
        "nightfog_demo: unknown option --bogus\nusage: nightfog_demo [OPTION]... [COMMAND LINE]\n"},
       {{"--headless", "-c"}, "nightfog_demo: unknown option -c\n"},
@@ -199,6 +199,17 @@ TEST_F(HeadlessRunTest, RefusalsEndWithStatusTwoAndSayWhy) {
     EXPECT_EQ(run.status, 2) << c.words.back();
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+  // The command the hint shows ends by itself, with the picture it names (here in the
+  // test's folder).
+  std::istringstream hint(cases[1].message.substr(cases[1].message.find(NIGHTFOG_DEMO)));
+  std::vector<std::string> suggested;
+  for (std::string word; hint >> word;) suggested.push_back(word);
+  ASSERT_EQ(suggested.size(), 7u);
+  suggested.erase(suggested.begin());
+  suggested[4] = File(suggested[4]).string();
+  RunResult hinted = Launch(suggested);
+  EXPECT_EQ(hinted.status, 0) << hinted.err;
+  EXPECT_TRUE(fs::exists(File("nightfog_demo.png")));
   RunResult malformed = Launch(cases[0].words);
   EXPECT_EQ(malformed.out, "") << "a bad script is refused before anything runs";
   // A hack draws into the daemon's window: running headless is no advice there.

@@ -11,6 +11,9 @@
 namespace win16::launcher {
 namespace {
 
+// A program with a frame timer, so that --frames is one of its options.
+const Win16LaunchDescription kProgram = {"1", "", nullptr, 0, nullptr, 0, "Main", 1, 0, 0, nullptr, 0, 0};
+
 TEST(StartedProgramOptions, TheRunsWindowsDirectoryAndDisplay) {
   struct Case {
     std::vector<std::string> words;
@@ -34,7 +37,7 @@ TEST(StartedProgramOptions, TheRunsWindowsDirectoryAndDisplay) {
     argv.push_back(nullptr);
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(ParseLaunchOptions(static_cast<int>(words.size()), argv.data(), nullptr, &options, &error))
+    ASSERT_TRUE(ParseLaunchOptions(static_cast<int>(words.size()), argv.data(), &kProgram, &options, &error))
         << error;
     EXPECT_EQ(StartedProgramOptions(options, "/w"), c.started) << words.size();
   }

@@ -30,7 +30,9 @@ using namespace std::chrono_literals;
 
 constexpr char kUnprivilegedUser[] = "nobody";
 constexpr int kTimeoutSeconds = 3;
-constexpr int kVideoSeconds = 9;
+// Longer than the test: the player is ended once the hold has been seen to last, so that
+// a slow start of the session cannot bring the video's own end into that window.
+constexpr int kVideoSeconds = 120;
 constexpr auto kStartLimit = 40s;
 constexpr auto kSaverLimit = 8s;
 
@@ -191,7 +193,8 @@ TEST_F(GnomeShellTest, FfplayOnWaylandHoldsTheSaverOffThroughTheProxyUntilItEnds
   ASSERT_TRUE(WaitUntil([&] { return Output().find("follows the session manager") != std::string::npos; }, 5s))
       << Output();
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, std::chrono::seconds(kTimeoutSeconds) + 1500ms)) << Output();
-  ASSERT_TRUE(player->WaitExit(std::chrono::seconds(kVideoSeconds + 10)));
+  player->Signal(SIGTERM);
+  ASSERT_TRUE(player->WaitExit(10s));
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, 1200ms)) << Output();
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
 }

@@ -23,7 +23,7 @@ using nightfog_test::WaitUntil;
 using namespace std::chrono_literals;
 
 constexpr int kTimeoutSeconds = 3;
-constexpr int kVideoSeconds = 9;
+constexpr int kVideoSeconds = 120;  // longer than the test, which ends the player
 constexpr auto kSaverLimit = 8s;
 
 class KWinIdleTest : public ::testing::Test {
@@ -98,7 +98,10 @@ TEST_F(KWinIdleTest, MpvPlayingAVideoHoldsTheSaverOffUntilItEnds) {
       << ReadFile(folder_ + "/mpv.txt");
   StartWatcher();
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, std::chrono::seconds(kTimeoutSeconds) + 1500ms)) << Output();
-  ASSERT_TRUE(player->WaitExit(std::chrono::seconds(kVideoSeconds + 10)));
+  // Ended by the test once the hold has lasted: a slow start must not bring the video's
+  // own end into the held window.
+  player->Signal(SIGTERM);
+  ASSERT_TRUE(player->WaitExit(10s));
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, 1200ms)) << Output();
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
 }

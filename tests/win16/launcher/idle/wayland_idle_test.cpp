@@ -101,7 +101,7 @@ TEST_F(SwayIdleTest, MpvPlayingAVideoHoldsTheSaverOffUntilItEnds) {
   }
   std::string video = windows_ + "/video.mkv";
   auto encoder = ChildProcess::Start({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
-                                      "testsrc=size=160x120:rate=10:duration=9", "-c:v", "mpeg4", video});
+                                      "testsrc=size=160x120:rate=10:duration=120", "-c:v", "mpeg4", video});
   ASSERT_TRUE(encoder && encoder->WaitExit(20s) && encoder->ExitStatus() == 0);
   std::string log = windows_ + "/mpv.log";
   auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=wlshm", "--ao=null", "--log-file=" + log, "-v", video},
@@ -113,7 +113,10 @@ TEST_F(SwayIdleTest, MpvPlayingAVideoHoldsTheSaverOffUntilItEnds) {
   ASSERT_TRUE(watcher_);
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, std::chrono::seconds(kLongerTimeout) + 1500ms))
       << ReadAll(windows_ + "/output.txt");
-  ASSERT_TRUE(player->WaitExit(20s));
+  // Ended by the test once the hold has lasted: a slow start must not bring the video's
+  // own end into the held window.
+  player->Signal(SIGTERM);
+  ASSERT_TRUE(player->WaitExit(10s));
   EXPECT_FALSE(WaitUntil([&] { return SaverRuns(); }, 1200ms)) << ReadAll(windows_ + "/output.txt");
   EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit + 1s)) << ReadAll(windows_ + "/output.txt");
 }

@@ -80,6 +80,7 @@ class XSwitchesTest : public nightfog_test::IdleSession {
     EXPECT_TRUE(WaitUntil([&] { return SaverRuns(); }, kSaverLimit)) << Output();
   }
 
+  static constexpr int kLongVideoSeconds = 120;  // longer than any test
   std::string Video(int seconds) {
     std::string video = folder_ + "/video.mkv";
     EXPECT_TRUE(Run({"ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
@@ -120,22 +121,26 @@ TEST_F(XSwitchesTest, XdgScreensaverSuspendHoldsUntilResume) {
   });
 }
 
-// A video played to its end: held while it plays, and the saver a full timeout after it
-// ends, not at once. mpv suspends the server's saver (and resets it every 10 s, too
+// A video playing: held while it plays, and the saver a full timeout after the player
+// ends (the test ends it once the hold has lasted, so that a slow start cannot bring the
+// video's own end into the held window), not at once. mpv suspends the server's saver (and resets it every 10 s, too
 // seldom for this timeout to matter); ffplay's SDL2 suspends it and calls Inhibit.
 TEST_F(XSwitchesTest, MpvPlayingAVideoHoldsUntilItEnds) {
-  std::string video = Video(8);
+  std::string video = Video(kLongVideoSeconds);
   StartArmedWatcher();
   std::string log = folder_ + "/mpv.log";
   auto player = ChildProcess::Start({"mpv", "--no-config", "--vo=x11", "--ao=null", "--log-file=" + log, "-v", video},
                                     Environment(), folder_ + "/mpv.txt");
   ASSERT_TRUE(player);
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(log).find("Disabling screensaver") != std::string::npos; }, kSignLimit));
-  ExpectHeldThenCountedAgain([&] { ASSERT_TRUE(player->WaitExit(15s)); });
+  ExpectHeldThenCountedAgain([&] {
+    player->Signal(SIGTERM);
+    ASSERT_TRUE(player->WaitExit(10s));
+  });
 }
 
 TEST_F(XSwitchesTest, FfplayPlayingAVideoHoldsUntilItEnds) {
-  std::string video = Video(8);
+  std::string video = Video(kLongVideoSeconds);
   StartArmedWatcher();
   std::vector<std::string> environment = Environment();
   environment.push_back("SDL_VIDEODRIVER=x11");
@@ -144,7 +149,10 @@ TEST_F(XSwitchesTest, FfplayPlayingAVideoHoldsUntilItEnds) {
   ASSERT_TRUE(player);
   // SDL holds the saver off as its video starts, before it maps a window.
   ASSERT_NE(client_->AwaitWindow("playing", kSignLimit), 0u);
-  ExpectHeldThenCountedAgain([&] { ASSERT_TRUE(player->WaitExit(15s)); });
+  ExpectHeldThenCountedAgain([&] {
+    player->Signal(SIGTERM);
+    ASSERT_TRUE(player->WaitExit(10s));
+  });
 }
 
 // A timeout of 0 in WIN.INI starts nothing and leaves the server's settings alone; a

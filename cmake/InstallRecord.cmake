@@ -1,0 +1,61 @@
+# Run by cmake --install twice, with NIGHTFOG_RECORD_STEP set: "start" before anything is
+# installed, "end" after. It keeps, for each place installed to (DESTDIR and prefix), a
+# record of the files installed and of the folders the install made that were not there
+# before, which cmake/Uninstall.cmake removes: the files, then each such folder left
+# empty. A folder that was there before is never in it. Installing again adds to the
+# record, so that the folders the first install made stay in it.
+#   NIGHTFOG_RECORD_DIR   where the records are kept (in the build folder)
+#   NIGHTFOG_INSTALL_DIRS every folder installed into, relative to the prefix or absolute
+string(MD5 key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(record "${NIGHTFOG_RECORD_DIR}/${key}.txt")
+
+if(NIGHTFOG_RECORD_STEP STREQUAL "start")
+  set(NIGHTFOG_CREATED_DIRS "")
+  foreach(dir ${NIGHTFOG_INSTALL_DIRS})
+    if(NOT IS_ABSOLUTE "${dir}")
+      set(dir "${CMAKE_INSTALL_PREFIX}/${dir}")
+    endif()
+    set(path "$ENV{DESTDIR}${dir}")
+    cmake_path(NORMAL_PATH path)
+    string(REGEX REPLACE "(.)/$" "\\1" path "${path}")
+    # This folder and each parent that is not there yet.
+    while(NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
+      list(APPEND NIGHTFOG_CREATED_DIRS "${path}")
+      cmake_path(GET path PARENT_PATH parent)
+      if(parent STREQUAL path)
+        break()
+      endif()
+      set(path "${parent}")
+    endwhile()
+  endforeach()
+  return()
+endif()
+
+# cmake lists the files it installed without DESTDIR.
+set(files "")
+foreach(file ${CMAKE_INSTALL_MANIFEST_FILES})
+  list(APPEND files "$ENV{DESTDIR}${file}")
+endforeach()
+set(dirs ${NIGHTFOG_CREATED_DIRS})
+if(EXISTS "${record}")
+  file(STRINGS "${record}" lines)
+  foreach(line ${lines})
+    if(line MATCHES "^file (.*)$")
+      list(APPEND files "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^dir (.*)$")
+      list(APPEND dirs "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES dirs)
+set(text "place $ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}\n")
+foreach(file ${files})
+  string(APPEND text "file ${file}\n")
+endforeach()
+foreach(dir ${dirs})
+  string(APPEND text "dir ${dir}\n")
+endforeach()
+file(MAKE_DIRECTORY "${NIGHTFOG_RECORD_DIR}")
+file(WRITE "${record}.part" "${text}")
+file(RENAME "${record}.part" "${record}")
