@@ -3,7 +3,7 @@
 namespace win16 {
 
 ComposingDisplay::ComposingDisplay(std::unique_ptr<ScreenDisplay> screen)
-    : ServicesOf(screen.get()), screen_(std::move(screen)) {
+    : ServicesOf(screen.get()), compositor_(screen->PixelOrder()), screen_(std::move(screen)) {
   compositor_.OnFirstShown(
       [this](const RECT& rect, LPCSTR caption) { screen_->FirstWindowShown(rect, caption); });
 }

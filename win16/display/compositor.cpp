@@ -29,9 +29,15 @@ class ComposedWindow;
 
 class Compositor::State {
  public:
+  explicit State(const ScreenPixelOrder* screenOrder) : order(screenOrder) {
+    if (order != nullptr) order->fromWindow(&kDesktopColour, &desktop, 1);
+  }
   void Damage(const RECT& screenRect) { damage.Mark(screenRect); }
 
+  const ScreenPixelOrder* order;  // null: the windows' own
+  uint32_t desktop = kDesktopColour;  // in the screen's order
   Surface screen;
+  Surface inWindowOrder;  // what ScreenInWindowOrder last converted
   gdi::RowDamage damage;  // of the screen
   std::vector<const ComposedWindow*> lastShown;  // bottom to top, as last composed
   std::vector<const ComposedWindow*> shown;      // kept, so that composing allocates nothing
@@ -124,8 +130,8 @@ namespace {
 
 // Row y from left to right, as the windows of shown (bottom to top) and the desktop
 // show it.
-void RecomposeRow(Surface& screen, const std::vector<const ComposedWindow*>& shown, int y,
-                  int left, int right) {
+void RecomposeRow(Surface& screen, const std::vector<const ComposedWindow*>& shown,
+                  const ScreenPixelOrder* order, uint32_t desktop, int y, int left, int right) {
   // Start at the highest window that covers the whole stretch: nothing below it shows.
   size_t first = 0;
   bool covered = false;
@@ -139,7 +145,7 @@ void RecomposeRow(Surface& screen, const std::vector<const ComposedWindow*>& sho
     }
   }
   uint32_t* row = &screen.At(0, y);
-  if (!covered) std::fill(row + left, row + right, kDesktopColour);
+  if (!covered) std::fill(row + left, row + right, desktop);
   for (size_t i = first; i < shown.size(); ++i) {
     const RECT& place = shown[i]->Rect();
     const Surface& source = shown[i]->Pixels();
@@ -149,7 +155,11 @@ void RecomposeRow(Surface& screen, const std::vector<const ComposedWindow*>& sho
     if (from >= to) continue;
     const uint32_t* pixels = source.pixels.data() +
                              static_cast<size_t>(y - place.top) * source.width + (from - place.left);
-    std::memcpy(row + from, pixels, static_cast<size_t>(to - from) * sizeof(uint32_t));
+    if (order != nullptr) {
+      order->fromWindow(pixels, row + from, to - from);
+    } else {
+      std::memcpy(row + from, pixels, static_cast<size_t>(to - from) * sizeof(uint32_t));
+    }
   }
 }
 
@@ -185,7 +195,7 @@ class Bands {
 
 }  // namespace
 
-Compositor::Compositor() : state_(std::make_shared<State>()) {}
+Compositor::Compositor(const ScreenPixelOrder* order) : state_(std::make_shared<State>(order)) {}
 
 Compositor::~Compositor() { state_->firstShown = nullptr; }
 
@@ -197,11 +207,23 @@ void Compositor::OnFirstShown(FirstShown callback) { state_->firstShown = std::m
 
 const Surface& Compositor::Screen() const { return state_->screen; }
 
+const Surface& Compositor::ScreenInWindowOrder() const {
+  const State& state = *state_;
+  if (state.order == nullptr) return state.screen;
+  Surface& copy = state_->inWindowOrder;
+  copy.width = state.screen.width;
+  copy.height = state.screen.height;
+  copy.pixels.resize(state.screen.pixels.size());
+  state.order->toWindow(state.screen.pixels.data(), copy.pixels.data(),
+                        static_cast<int>(copy.pixels.size()));
+  return copy;
+}
+
 bool Compositor::Compose(const std::vector<DisplayWindow*>& zOrder, int16_t width,
                          int16_t height, std::vector<RECT>* dirty) {
   State& state = *state_;
   if (state.screen.width != width || state.screen.height != height) {
-    state.screen.Resize(width, height, kDesktopColour);
+    state.screen.Resize(width, height, state.desktop);
     state.screen.TakeDirty();
     state.damage.Resize(width, height);
     state.Damage(RECT{0, 0, width, height});
@@ -232,7 +254,7 @@ bool Compositor::Compose(const std::vector<DisplayWindow*>& zOrder, int16_t widt
   dirty->reserve(static_cast<size_t>(height / kBandRows + 1));
   Bands bands(dirty);
   state.damage.Take([&](int y, int left, int right) {
-    RecomposeRow(state.screen, shown, y, left, right);
+    RecomposeRow(state.screen, shown, state.order, state.desktop, y, left, right);
     bands.Add(y, left, right);
   });
   return true;

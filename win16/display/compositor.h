@@ -18,7 +18,8 @@ class Compositor {
  public:
   using FirstShown = std::function<void(const RECT& rect, LPCSTR caption)>;
 
-  Compositor();
+  // order: that of the screen's pixels; null for the windows' own (0x00RRGGBB).
+  explicit Compositor(const ScreenPixelOrder* order = nullptr);
   ~Compositor();
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
@@ -33,8 +34,11 @@ class Compositor {
   // rectangles that changed. False when nothing did.
   bool Compose(const std::vector<DisplayWindow*>& zOrder, int16_t width, int16_t height,
                std::vector<RECT>* dirty);
-  // The same object for the compositor's life.
+  // The same object for the compositor's life, in the compositor's order.
   const Surface& Screen() const;
+  // The screen in the windows' order: Screen() itself, or a copy converted back on
+  // each call (for a snapshot, not for every frame).
+  const Surface& ScreenInWindowOrder() const;
 
   class State;
 

@@ -123,9 +123,19 @@ class Display : public DisplayServices {
   // Sends what was drawn on the windows to the desktop. zOrder holds the devices of
   // every top-level window, bottom to top. True when the screen changed.
   virtual bool Flush(const std::vector<DisplayWindow*>& zOrder) = 0;
-  // The screen as last composed, where the display composes one; null where the
-  // desktop shows the windows itself.
+  // The screen as last composed (0x00RRGGBB), where the display composes one; null
+  // where the desktop shows the windows itself.
   virtual const Surface* ComposedScreen() const { return nullptr; }
+};
+
+// Pixels of a screen in an order of its own (a canvas's bytes R, G, B, A, say), composed
+// straight in it: what a screen display would otherwise convert each frame.
+struct ScreenPixelOrder {
+  // count pixels of a window (0x00RRGGBB) into the screen's order; from and to do not
+  // overlap.
+  void (*fromWindow)(const uint32_t* from, uint32_t* to, int count);
+  // And back.
+  void (*toWindow)(const uint32_t* from, uint32_t* to, int count);
 };
 
 // A display that cannot show windows, only one picture of the whole screen: headless,
@@ -136,10 +146,13 @@ class ScreenDisplay : public DisplayServices {
   // Shows the composed screen; dirty lists the rectangles that changed since the last
   // call. The screen is the same object on every call and outlives the display's use,
   // so a display may keep it and repaint from it when the desktop loses its contents.
+  // Its pixels are in the display's PixelOrder.
   virtual void Present(const Surface& screen, const std::vector<RECT>& dirty) = 0;
+  // The order in which Present takes the screen's pixels; null for the windows' own.
+  virtual const ScreenPixelOrder* PixelOrder() const { return nullptr; }
   // The first top-level window shown (rect in screen coordinates, caption in code page
   // 932), before it is first presented: a display that shows the configuration dialog
-  // in a window of its own (DesktopRequest::Mode::Dialog) shapes that window after it.
+  // in a window of its own (DriverRequest::Mode::Dialog) shapes that window after it.
   virtual void FirstWindowShown(const RECT& /*rect*/, LPCSTR /*caption*/) {}
 };
 

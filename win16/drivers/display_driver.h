@@ -1,6 +1,6 @@
-// Desktop display drivers, loaded as Windows 3.1 loaded its DISPLAY.DRV: each desktop
-// display is a shared module, win16-NAME.drv, built from win16/drivers/NAME/, that the
-// launcher loads for the desktop it runs on (driver_module.h). Only that module brings
+// Display server drivers, loaded as Windows 3.1 loaded its DISPLAY.DRV: each display
+// server's display is a shared module, win16-NAME.drv, built from win16/drivers/NAME/,
+// that the launcher loads for the display server it runs on (driver_module.h). Only that module brings
 // its libraries (a toolkit, Xlib, libwayland) into the process; a headless run loads
 // none.
 //
@@ -35,8 +35,8 @@
 
 namespace win16 {
 
-// What the launcher asks of a desktop display.
-struct DesktopRequest {
+// What the launcher asks of a display server's driver.
+struct DriverRequest {
   enum class Placement {
     FullScreen,     // the screen is the primary monitor; in Dialog mode the dialog gets
                     // an ordinary window of its own size instead
@@ -74,12 +74,12 @@ struct DesktopRequest {
 class DisplayDriver {
  public:
   virtual ~DisplayDriver() = default;
-  // The display the request asks for; null with the reason in *error when the desktop
+  // The display the request asks for; null with the reason in *error when the server
   // cannot be reached or cannot show it.
-  virtual std::unique_ptr<Display> Open(const DesktopRequest& request, std::string* error) = 0;
+  virtual std::unique_ptr<Display> Open(const DriverRequest& request, std::string* error) = 0;
 };
 
-// Raised whenever DesktopRequest, DisplayDriver or Display change shape.
+// Raised whenever DriverRequest, DisplayDriver or Display change shape.
 constexpr int kDisplayDriverVersion = 4;
 constexpr const char* kDisplayDriverEntry = "Win16DisplayDriver";
 using DisplayDriverEntry = DisplayDriver* (*)(int version);

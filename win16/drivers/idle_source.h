@@ -1,5 +1,5 @@
 // How long the desktop has been without input, as the display server tells it. Each
-// desktop driver's folder has its source; the idle watcher (win16-idle) links them
+// display server driver's folder has its source; the idle watcher (win16-idle) links them
 // straight, without the driver modules and their display code.
 //
 // A source is event-driven: the watcher waits until EventDescriptor() is readable

@@ -28,6 +28,20 @@ uint32_t* FirstDifferent(uint32_t* begin, uint32_t* end, uint32_t pixel) {
   return begin;
 }
 
+// The end of [begin, end) without the run of pixel it ends with, looked at in the same
+// blocks from the end: what a cleared row ends with is often most of it.
+uint32_t* EndOfDifferent(uint32_t* begin, uint32_t* end, uint32_t pixel) {
+  constexpr ptrdiff_t kBlock = 16;
+  while (end - begin >= kBlock) {
+    uint32_t differences = 0;
+    for (ptrdiff_t i = 1; i <= kBlock; ++i) differences |= end[-i] ^ pixel;
+    if (differences != 0) break;
+    end -= kBlock;
+  }
+  while (end > begin && end[-1] == pixel) --end;
+  return end;
+}
+
 }  // namespace
 
 void MemoryDevice::Changed(const RECT& box) {
@@ -53,11 +67,22 @@ void MemoryDevice::Line(int x0, int y0, int x1, int y1, const PenInfo& pen, cons
         if ((static_cast<unsigned>(i) & patternMask) == 0) pixels[at] = pen.pixel;
       },
       [&] { at += majorStep; }, [&] { at += minorStep; });
-  surface.MarkDirty(Box(std::min(steps.x, steps.endX), std::min(steps.y, steps.endY),
-                        std::max(steps.x, steps.endX) + 1, std::max(steps.y, steps.endY) + 1));
-  if (rows_ == nullptr) return;
-  // Row by row, the pixels the line went through (every step, dotted or not).
-  ForEachLinePixel(steps, [this](int64_t, int x, int y) { rows_->MarkPixel(x, y); });
+  const RECT box = Box(std::min(steps.x, steps.endX), std::min(steps.y, steps.endY),
+                      std::max(steps.x, steps.endX) + 1, std::max(steps.y, steps.endY) + 1);
+  // A long slanting line crosses few of the tiles of its box: the next clear looks at
+  // those alone.
+  const bool alongTheLine = surface.TracksTouchedPixels();
+  if (alongTheLine) {
+    surface.MarkDirtyOfPixels(box);
+  } else {
+    surface.MarkDirty(box);
+    if (rows_ == nullptr) return;
+  }
+  // The pixels the line went through (every step, dotted or not), row by row.
+  ForEachLinePixel(steps, [&](int64_t, int x, int y) {
+    if (rows_ != nullptr) rows_->MarkPixel(x, y);
+    if (alongTheLine) surface.MarkTouchedPixel(x, y);
+  });
 }
 
 // Each segment straight to Line: the device is final, so nothing goes through the table.
@@ -84,7 +109,7 @@ void MemoryDevice::FillChanged(const RECT& part, uint32_t pixel) {
     uint32_t* end = row + part.right;
     uint32_t* first = FirstDifferent(row + part.left, end, pixel);
     if (first == end) continue;
-    while (end[-1] == pixel) --end;
+    end = EndOfDifferent(first, end, pixel);
     std::fill(first, end, pixel);
     Changed(Box(static_cast<int>(first - row), y, static_cast<int>(end - row), y + 1));
   }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr size_t kMaxDirtyRects = 8;
 // Pixels on a side of the tiles that remember being drawn in since a uniform fill.
-constexpr int kTile = 32;
+constexpr int kTile = Surface::kFillTile;
 
 int TilesFor(int pixels) { return (pixels + kTile - 1) / kTile; }
 
@@ -41,6 +41,16 @@ void Surface::MarkDirty(const RECT& rect) {
            std::min(rect.right, width), std::min(rect.bottom, height)};
   if (Empty(cut)) return;
   MarkTouched(cut);
+  AddDirty(cut);
+}
+
+void Surface::MarkDirtyOfPixels(const RECT& rect) {
+  RECT cut{std::max<int16_t>(rect.left, 0), std::max<int16_t>(rect.top, 0),
+           std::min(rect.right, width), std::min(rect.bottom, height)};
+  if (!Empty(cut)) AddDirty(cut);
+}
+
+void Surface::AddDirty(RECT cut) {
   // Merge until nothing touches the growing rectangle any more.
   bool merged = true;
   while (merged) {

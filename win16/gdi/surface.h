@@ -24,6 +24,15 @@ struct Surface {
   // Overlapping or touching rectangles are merged, and past a few the list collapses
   // into its bounding box, so that marking stays cheap for thousands of lines.
   void MarkDirty(const RECT& rect);
+  // The same for drawing that changed only some of rect's pixels (a line): each of them
+  // then goes to MarkTouchedPixel, while TracksTouchedPixels, so that the next fill
+  // looks only where the drawing went, not at all of rect.
+  void MarkDirtyOfPixels(const RECT& rect);
+  static constexpr int kFillTile = 32;  // a side of the tiles a fill looks at or not
+  bool TracksTouchedPixels() const { return uniformKnown_; }
+  void MarkTouchedPixel(int x, int y) {
+    touched_[static_cast<size_t>(y / kFillTile) * tileColumns_ + x / kFillTile] = true;
+  }
   // What changed since the last call, and forgets it.
   std::vector<RECT> TakeDirty();
   bool HasDirty() const { return !dirty_.empty(); }
@@ -40,6 +49,7 @@ struct Surface {
 
  private:
   void ForgetUniformFill();
+  void AddDirty(RECT cut);
   void MarkTouched(const RECT& rect);
   bool Touched(int tileX, int tileY) const;
 

@@ -5,15 +5,15 @@
 #include "win16/display/composing_display.h"
 #include "win16/display/headless/headless_display.h"
 #include "win16/display/headless/screen_memory.h"
-#include "win16/launcher/desktop_launch.h"
 #include "win16/launcher/platform_display.h"
+#include "win16/launcher/server_launch.h"
 
 namespace win16::launcher {
 
-DesktopRequest::Mode RunMode(const LaunchOptions& options, const Win16LaunchDescription* program) {
-  using Mode = DesktopRequest::Mode;
-  if (options.desktop.HackMode()) return Mode::Hack;
-  if (options.desktop.InAWindow()) return Mode::Preview;
+DriverRequest::Mode RunMode(const LaunchOptions& options, const Win16LaunchDescription* program) {
+  using Mode = DriverRequest::Mode;
+  if (options.server.HackMode()) return Mode::Hack;
+  if (options.server.InAWindow()) return Mode::Preview;
   // The program runs for one of its run commands; every other command line, as in
   // Windows, shows its configuration dialog.
   for (size_t i = 0; program != nullptr && i < program->runCommandCount; ++i) {
@@ -23,7 +23,7 @@ DesktopRequest::Mode RunMode(const LaunchOptions& options, const Win16LaunchDesc
 }
 
 bool OwnedByTheActiveWindow(const LaunchOptions& options, const Win16LaunchDescription* program) {
-  if (program == nullptr || RunMode(options, program) != DesktopRequest::Mode::Dialog) return false;
+  if (program == nullptr || RunMode(options, program) != DriverRequest::Mode::Dialog) return false;
   for (size_t i = 0; i < program->configureCommandCount; ++i) {
     if (strcasecmp(program->configureCommands[i], options.commandLine.c_str()) == 0) return true;
   }
@@ -35,7 +35,7 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
                                      const std::string& headlessHint, std::string* error) {
   std::unique_ptr<Display> display;
   if (options.headless) {
-    const headless::ScreenUse use{!options.snapshotPath.empty(), !options.desktop.gifPath.empty()};
+    const headless::ScreenUse use{!options.snapshotPath.empty(), !options.server.gifPath.empty()};
     if (!headless::ScreenFits(options.width, options.height, headless::ObtainableBytes(), error, use)) {
       return nullptr;
     }
@@ -49,7 +49,7 @@ std::unique_ptr<Display> OpenDisplay(const LaunchOptions& options,
     display = OpenPlatformDisplay(options, program, headlessHint, error);
   }
   if (display == nullptr) return nullptr;
-  return WithRecording(std::move(display), options.desktop, error);
+  return WithRecording(std::move(display), options.server, error);
 }
 
 }  // namespace win16::launcher

@@ -61,7 +61,7 @@ int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription*
   std::string windows = GetWindowsDirectoryPath();
   const Win16Module* module = LoadedModule();
   std::vector<std::string> request = {arg::kWindowsDirectory, windows};
-  if (!options.desktop.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.desktop.xDisplay});
+  if (!options.server.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.server.xDisplay});
   request.insert(request.end(), {arg::kDesktop, DesktopNameOfTheEnvironment(options), arg::kInstance,
                                  module != nullptr && module->residentName != nullptr ? module->residentName : "",
                                  arg::kSaver, self});
@@ -69,7 +69,7 @@ int StartIdleWatcher(const LaunchOptions& options, const Win16LaunchDescription*
   // (pgrep -f 'nightfog /s').
   request.insert(request.end(), {arg::kSaverArguments, program_invocation_name, program->runCommands[0],
                                  arg::kWindowsDirectory, windows});
-  if (!options.desktop.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.desktop.xDisplay});
+  if (!options.server.xDisplay.empty()) request.insert(request.end(), {arg::kDisplay, options.server.xDisplay});
   std::string bytes;
   for (const std::string& word : request) bytes += word + '\0';
 

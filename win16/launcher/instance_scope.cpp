@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/launch_options.h"
+#include "win16/launcher/server_driver.h"
 
 namespace win16::launcher {
 namespace {
@@ -26,7 +26,7 @@ bool IsLocalHost(const std::string& host) {
 }  // namespace
 
 bool SharesTheDesktop(const LaunchOptions& options) {
-  return !options.headless && !options.desktop.HackMode() && !options.desktop.InAWindow();
+  return !options.headless && !options.server.HackMode() && !options.server.InAWindow();
 }
 
 std::string CanonicalXDisplayName(const std::string& display) {
@@ -48,10 +48,10 @@ std::string CanonicalWaylandName(const std::string& display, const std::string& 
 }
 
 std::string DesktopNameOfTheEnvironment(const LaunchOptions& options) {
-  std::optional<Desktop> desktop =
-      DesktopOfTheEnvironment(options.desktop.HackMode() || !options.desktop.xDisplay.empty());
-  if (!desktop) return "";
-  if (*desktop == Desktop::Wayland) {
+  std::optional<DisplayServer> server =
+      DisplayServerOfTheEnvironment(options.server.HackMode() || !options.server.xDisplay.empty());
+  if (!server) return "";
+  if (*server == DisplayServer::Wayland) {
     return CanonicalWaylandName(Environment("WAYLAND_DISPLAY"), Environment("XDG_RUNTIME_DIR"));
   }
   return CanonicalXDisplayName(Environment("DISPLAY"));

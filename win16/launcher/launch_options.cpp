@@ -193,7 +193,7 @@ const std::vector<LauncherOption>& LauncherOptions() {
       {"pair", nullptr, "accepted and ignored: one window is drawn", TakeIgnored, false, kHack},
       {"sync", nullptr, "accepted and ignored", TakeIgnored, false, kHack},
   };
-  // Only what the platform has: a page has no desktop to draw in or watch, no GIF recorder.
+  // Only what the platform has: a page has no display server to draw in or watch, no GIF recorder.
   static const std::vector<LauncherOption> kept = [] {
     std::vector<LauncherOption> had;
     for (const LauncherOption& option : options) {
@@ -234,7 +234,7 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
     }
     if (row.own != nullptr && row.own->headlessOnly && headlessOnly.empty()) headlessOnly = option.spelt;
   }
-  // Said now, not found at the end of a desktop run that has no use for it.
+  // Said now, not found at the end of a display server run that has no use for it.
   if (!headlessOnly.empty() && !options->headless) {
     *error = headlessOnly + " is for a run on the virtual screen: add --headless";
     return false;
@@ -249,7 +249,7 @@ bool ParseLaunchOptions(int argc, char** argv, const Win16LaunchDescription* pro
     commandLine += word;
   }
   options->commandLine = commandLine;
-  SettleDesktopOptions(options, program != nullptr && program->runCommandCount > 0
+  SettleServerOptions(options, program != nullptr && program->runCommandCount > 0
                                     ? program->runCommands[0]
                                     : nullptr);
   return true;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "win16/kernel/launch_description.h"
-#include "win16/launcher/desktop_launch.h"
+#include "win16/launcher/server_launch.h"
 
 namespace win16::launcher {
 
@@ -33,7 +33,7 @@ struct LaunchOptions {
   std::string snapshotPath;
   std::string scriptPath;
   std::string windowsDirectory;
-  DesktopOptions desktop;
+  ServerOptions server;
   SettingValues settings;
   // The words that are not options, joined by single blanks: the program's command line.
   std::string commandLine;

@@ -53,7 +53,7 @@ void EndRun(LPCSTR mainClass) {
   }
 }
 
-// How to run without a desktop, for the message that finds none: a command that ends
+// How to run without a display server, for the message that finds none: a command that ends
 // (a headless run without --frames or --until goes on until it is killed) and leaves a
 // picture of what it showed.
 std::string HeadlessHint(const Win16LaunchDescription* program) {
@@ -103,7 +103,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   win16::SetCurrentDisplay(std::move(display));
   // Only a full-screen run grabs: in hack mode the daemon owns the input, and a window of
   // its own must not hold the desktop.
-  bool fullScreen = !options.headless && !options.desktop.HackMode() && !options.desktop.InAWindow();
+  bool fullScreen = !options.headless && !options.server.HackMode() && !options.server.InAWindow();
   if (fullScreen && program != nullptr && win16::launcher::GrabSwitchIsOn(*program, instance)) {
     win16::CurrentDisplay().SetGrab(true);
   }
@@ -120,7 +120,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   win16::launcher::SnapshotOutput snapshot(options.snapshotPath);
   if (snapshot.Wanted()) win16::SetLastWindowLeavingHook([&snapshot] { snapshot.Take(); });
   // The frame timer's ticks: what --frames counts and what the -fps overlay shows.
-  bool showsFrameRate = options.desktop.showFrameRate && !options.headless;
+  bool showsFrameRate = options.server.showFrameRate && !options.headless;
   if ((options.frames || showsFrameRate) && program != nullptr) {
     std::optional<uint32_t> wanted = options.frames;
     UINT frameTimer = program->frameTimerId;
@@ -145,7 +145,7 @@ int Launch(int argc, char** argv, const Win16Module& module) {
   if (snapshot.Wanted() && !snapshot.Taken()) snapshot.Take();
   win16::ResetLaunchHooks();
   trace.Finish();
-  win16::launcher::FinishDesktopRun(options.desktop);
+  win16::launcher::FinishServerRun(options.server);
   return win16::launcher::FinishOutputs(status);
 }
 

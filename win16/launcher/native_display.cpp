@@ -1,7 +1,7 @@
-// The native build: a desktop display through its driver module.
-#include "win16/launcher/desktop_launch.h"
+// The native build: a display server's display through its driver module.
 #include "win16/launcher/display_choice.h"
 #include "win16/launcher/platform_display.h"
+#include "win16/launcher/server_launch.h"
 
 namespace win16::launcher {
 
@@ -19,8 +19,8 @@ std::unique_ptr<ScreenDisplay> ShownHeadless(std::unique_ptr<ScreenDisplay> scre
 std::unique_ptr<Display> OpenPlatformDisplay(const LaunchOptions& options,
                                              const Win16LaunchDescription* program,
                                              const std::string& headlessHint, std::string* error) {
-  return OpenDesktopDisplay(options.desktop, RunMode(options, program),
-                            OwnedByTheActiveWindow(options, program), headlessHint, error);
+  return OpenServerDisplay(options.server, RunMode(options, program),
+                           OwnedByTheActiveWindow(options, program), headlessHint, error);
 }
 
 }  // namespace win16::launcher

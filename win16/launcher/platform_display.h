@@ -1,5 +1,5 @@
 // What differs between the platforms a run can be built for: the displays beside the
-// headless screen. The native build has the desktop's display drivers (native_display),
+// headless screen. The native build has the display servers' drivers (native_display),
 // the web build the page's canvas (page_display); the module's declaration picks one.
 #pragma once
 
@@ -14,7 +14,7 @@
 
 namespace win16::launcher {
 
-// Whether --size needs --headless: on a desktop the screen has its own size, a page's
+// Whether --size needs --headless: on a display server the screen has its own size, a page's
 // canvas takes the one given.
 extern const bool kSizeOnlyHeadless;
 // How --help describes --size.
@@ -24,7 +24,7 @@ extern const char* const kSizeHelp;
 extern const uint64_t kScreenMemoryMiB;
 extern const char* const kScreenMemoryHolder;
 
-// Whether the platform has the launcher option NAME at all (a page has no desktop to draw
+// Whether the platform has the launcher option NAME at all (a page has no display server to draw
 // in or watch, no GIF recorder), and whether --help lists it (an option taken only to be
 // refused with its reason is not).
 bool PlatformHasOption(std::string_view name);

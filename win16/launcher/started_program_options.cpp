@@ -10,8 +10,8 @@ std::vector<std::string> StartedProgramOptions(const LaunchOptions& options,
     words.insert(words.end(), {"--headless", "--size",
                                std::to_string(options.width) + "x" + std::to_string(options.height),
                                "--until", std::to_string(*options.untilMs)});
-  } else if (!options.desktop.xDisplay.empty()) {
-    words.insert(words.end(), {"--display", options.desktop.xDisplay});
+  } else if (!options.server.xDisplay.empty()) {
+    words.insert(words.end(), {"--display", options.server.xDisplay});
   }
   return words;
 }

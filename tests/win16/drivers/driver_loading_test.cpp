@@ -1,5 +1,5 @@
-// The program loads the display driver of the desktop it runs on, and only that: a
-// headless run maps no display library, a desktop run maps its driver module, and a
+// The program loads the display driver of the display server it runs on, and only that: a
+// headless run maps no display library, a display server run maps its driver module, and a
 // driver that is missing or broken ends the run with a message and status 2.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +19,7 @@ using nightfog_test::XClient;
 using nightfog_test::XvfbServer;
 using namespace std::chrono_literals;
 
-// What belongs to a desktop and never to a headless run.
+// What belongs to a display server run and never to a headless run.
 const char* const kDisplayLibraries[] = {"win16-", "libX11", "libxcb", "libwayland",
                                          "libxkbcommon"};
 
@@ -79,7 +79,7 @@ TEST_F(DriverLoadingTest, HeadlessRunMapsNoDisplayLibrary) {
   EXPECT_EQ(MappedDisplayLibraries(program_->Pid()), std::vector<std::string>{});
 }
 
-TEST_F(DriverLoadingTest, DesktopRunMapsItsDriverModule) {
+TEST_F(DriverLoadingTest, ServerRunMapsItsDriverModule) {
   std::string error;
   auto server = XvfbServer::Start(320, 240, &error);
   ASSERT_TRUE(server) << error;
@@ -116,7 +116,7 @@ TEST_F(DriverLoadingTest, MissingOrBrokenDriverEndsWithStatusTwoAndSaysWhich) {
         std::ofstream(folder / module) << c.driverFileText;
       }
     }
-    // The desktop need not exist: the driver is looked for before it is asked.
+    // The display server need not exist: the driver is looked for before it is asked.
     Start((folder / "nightfog").string(), {"/s"}, {"DISPLAY=:999"});
     ASSERT_TRUE(program_->WaitExit(5s));
     EXPECT_EQ(program_->ExitStatus(), 2) << Output();

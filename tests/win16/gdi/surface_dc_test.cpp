@@ -294,6 +294,26 @@ TEST_F(SurfaceDCTest, FillMarksOnlyThePixelsItChanged) {
   EXPECT_TRUE(surface.TakeDirty().empty());
 }
 
+// A clear looks at a row in blocks from both ends: one pixel anywhere, at a block's
+// edge or inside one, is all it changes.
+TEST_F(SurfaceDCTest, FillFindsOnePixelWhereverItLiesInTheRow) {
+  Open(100, 10);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  RECT all{0, 0, 100, 10};
+  for (int16_t x : {0, 1, 15, 16, 17, 47, 48, 52, 67, 68, 83, 84, 85, 98, 99}) {
+    FillRect(dc, &all, black);
+    SetPixel(dc, x, 5, RGB(255, 255, 255));
+    surface.TakeDirty();
+    FillRect(dc, &all, black);
+    const std::vector<RECT> dirty = surface.TakeDirty();
+    ASSERT_EQ(dirty.size(), 1u) << x;
+    EXPECT_EQ(dirty[0].left, x);
+    EXPECT_EQ(dirty[0].right, x + 1);
+    EXPECT_EQ(dirty[0].top, 5) << x;
+    EXPECT_EQ(surface.At(x, 5), 0u) << x;
+  }
+}
+
 TEST_F(SurfaceDCTest, RememberedFillsStillClearEverythingDrawnSince) {
   surface.RememberUniformFills();
   Open(100, 70);
@@ -315,6 +335,11 @@ TEST_F(SurfaceDCTest, RememberedFillsStillClearEverythingDrawnSince) {
     SetPixel(dc, 99, 69, RGB(255, 255, 255));
     MoveTo(dc, 90, -20);
     LineTo(dc, 120, 50);
+    // Slanting across many tiles, flat and steep, whose boxes are mostly untouched.
+    MoveTo(dc, 0, static_cast<short>(frame));
+    LineTo(dc, 99, 69);
+    MoveTo(dc, static_cast<short>(60 + frame), 0);
+    LineTo(dc, 40, 70);
   }
   FillRect(dc, &all, black);
   EXPECT_TRUE(onlyPixel(0));

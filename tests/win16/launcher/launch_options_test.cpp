@@ -84,31 +84,31 @@ TEST_F(LaunchOptionsTest, HabitualHackFlagsAnywhereStillRunTheProgram) {
 
 TEST_F(LaunchOptionsTest, WindowsDisplaysAndHackModeAreChosenByTheirWords) {
   LaunchOptions window = Parsed({"-window"});
-  EXPECT_TRUE(window.desktop.InAWindow());
-  EXPECT_FALSE(window.desktop.geometry.has_value());
+  EXPECT_TRUE(window.server.InAWindow());
+  EXPECT_FALSE(window.server.geometry.has_value());
   EXPECT_EQ(window.commandLine, "/s") << "a window of its own runs the program's first run command";
 
   LaunchOptions placed = Parsed({"-geometry", "300x200+10+20"});
-  EXPECT_TRUE(placed.desktop.InAWindow());
-  EXPECT_EQ(placed.desktop.geometry->width, 300);
-  EXPECT_EQ(placed.desktop.geometry->y, (EdgeOffset{20, false}));
-  EXPECT_FALSE(Parsed({"-geometry", "300x200", "-root"}).desktop.InAWindow())
+  EXPECT_TRUE(placed.server.InAWindow());
+  EXPECT_EQ(placed.server.geometry->width, 300);
+  EXPECT_EQ(placed.server.geometry->y, (EdgeOffset{20, false}));
+  EXPECT_FALSE(Parsed({"-geometry", "300x200", "-root"}).server.InAWindow())
       << "hack mode draws where the daemon says";
 
   LaunchOptions root = Parsed({"-root", "-fps", "-display", ":7"});
-  EXPECT_TRUE(root.desktop.hackRoot);
-  EXPECT_TRUE(root.desktop.showFrameRate);
-  EXPECT_EQ(root.desktop.xDisplay, ":7");
-  EXPECT_FALSE(Parsed({"-fps", "-no-fps"}).desktop.showFrameRate);
+  EXPECT_TRUE(root.server.hackRoot);
+  EXPECT_TRUE(root.server.showFrameRate);
+  EXPECT_EQ(root.server.xDisplay, ":7");
+  EXPECT_FALSE(Parsed({"-fps", "-no-fps"}).server.showFrameRate);
 
-  EXPECT_EQ(Parsed({"--window-id", "0x1e00004"}).desktop.hackWindow, 0x1e00004ul);
-  EXPECT_EQ(Parsed({"-window-id=31457284"}).desktop.hackWindow, 31457284ul);
+  EXPECT_EQ(Parsed({"--window-id", "0x1e00004"}).server.hackWindow, 0x1e00004ul);
+  EXPECT_EQ(Parsed({"-window-id=31457284"}).server.hackWindow, 31457284ul);
 }
 
 // The display is told what the run shows: a run command is the saver, any other command
 // line the program's dialog; a window of its own is a preview, a daemon's a hack.
 TEST_F(LaunchOptionsTest, TheRunsModeFollowsItsWords) {
-  using Mode = DesktopRequest::Mode;
+  using Mode = DriverRequest::Mode;
   struct Case {
     std::vector<std::string> words;
     Mode mode;
@@ -130,10 +130,10 @@ TEST_F(LaunchOptionsTest, TheRunsModeFollowsItsWords) {
 TEST_F(LaunchOptionsTest, DaemonWindowInTheEnvironmentSelectsHackModeUnlessOneIsGiven) {
   setenv("XSCREENSAVER_WINDOW", "0x2a", 1);
   LaunchOptions fromDaemon = Parsed({"--root"});
-  EXPECT_EQ(fromDaemon.desktop.hackWindow, 0x2aul);
+  EXPECT_EQ(fromDaemon.server.hackWindow, 0x2aul);
   EXPECT_EQ(fromDaemon.commandLine, "/s");
-  EXPECT_EQ(Parsed({}).desktop.hackWindow, 0x2aul);
-  EXPECT_EQ(Parsed({"--window-id", "99"}).desktop.hackWindow, 99ul);
+  EXPECT_EQ(Parsed({}).server.hackWindow, 0x2aul);
+  EXPECT_EQ(Parsed({"--window-id", "99"}).server.hackWindow, 99ul);
 }
 
 TEST_F(LaunchOptionsTest, ValuesComeAfterEqualsOrAsTheNextWordWithOneDashOrTwo) {
@@ -227,8 +227,8 @@ TEST_F(LaunchOptionsTest, GeometryIsReadAsXReadsIt) {
     EXPECT_FALSE(ParseGeometry(bad).has_value()) << "\"" << bad << "\"";
   }
   LaunchOptions corner = Parsed({"-geometry", "320x200-0-0"});
-  EXPECT_TRUE(corner.desktop.InAWindow());
-  EXPECT_EQ(corner.desktop.geometry->x, (EdgeOffset{0, true}));
+  EXPECT_TRUE(corner.server.InAWindow());
+  EXPECT_EQ(corner.server.geometry->x, (EdgeOffset{0, true}));
 }
 
 TEST_F(LaunchOptionsTest, RefusalsNameTheWordAndSayWhy) {
@@ -323,7 +323,7 @@ TEST_F(LaunchOptionsTest, AProgramWithoutSaverOrFrameTimerIsOfferedOnlyWhatItTak
   setenv("XSCREENSAVER_WINDOW", "0x2a", 1);
   LaunchOptions fromDaemon;
   ASSERT_TRUE(parse({}, &fromDaemon, &error)) << error;
-  EXPECT_FALSE(fromDaemon.desktop.HackMode());
+  EXPECT_FALSE(fromDaemon.server.HackMode());
 }
 
 }  // namespace

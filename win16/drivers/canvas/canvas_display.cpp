@@ -39,6 +39,30 @@ void ToCanvasOrder(const uint32_t* from, uint32_t* to, int count) {
   for (; i < count; ++i) to[i] = CanvasOrder(from[i]);
 }
 
+// R, G, B, A back to 0x00RRGGBB.
+void FromCanvasOrder(const uint32_t* from, uint32_t* to, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t v = from[i];
+    to[i] = (v & 0xFF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+  }
+}
+
+// The live page composes straight in the canvas's order: no pass converts the screen.
+constexpr ScreenPixelOrder kCanvasPixels{ToCanvasOrder, FromCanvasOrder};
+
+// Puts the rectangles of a screen in the canvas's order, where it lies in module memory.
+void PutRectangles(const Surface& canvasOrder, const std::vector<RECT>& dirty) {
+  for (const RECT& r : dirty) {
+    const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
+    const int right = std::min<int>(r.right, canvasOrder.width);
+    const int bottom = std::min<int>(r.bottom, canvasOrder.height);
+    if (right <= left || bottom <= top) continue;
+    nightfog_canvas_put(canvasOrder.pixels.data(), canvasOrder.width, canvasOrder.height, left,
+                        top, right - left, bottom - top);
+  }
+  nightfog_canvas_presented();
+}
+
 struct Fields {
   int32_t kind, code, x, y, modifiers, width, height;
 };
@@ -149,8 +173,10 @@ WaitResult CanvasDisplay::WaitEvent(InputEvent* event, std::optional<uint32_t> d
 }
 
 void CanvasDisplay::Present(const Surface& screen, const std::vector<RECT>& dirty) {
-  PutOnCanvas(screen, dirty);
+  PutRectangles(screen, dirty);
 }
+
+const ScreenPixelOrder* CanvasDisplay::PixelOrder() const { return &kCanvasPixels; }
 
 void SetPageWaitObserver(void (*observer)()) { pageWaitObserver = observer; }
 
@@ -158,22 +184,23 @@ void CanvasDisplay::SetCursorVisible(bool visible) { nightfog_canvas_cursor(visi
 
 void PutOnCanvas(const Surface& screen, const std::vector<RECT>& dirty) {
   // The canvas takes bytes R, G, B, A: the changed rectangles are copied into a picture
-  // of the screen in that order, which the page reads where it lies in module memory.
-  static std::vector<uint32_t> canvasOrder;
-  const size_t size = static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height);
-  if (canvasOrder.size() != size) canvasOrder.assign(size, kOpaque);
+  // of the screen in that order.
+  static Surface canvasOrder;
+  if (canvasOrder.width != screen.width || canvasOrder.height != screen.height) {
+    canvasOrder.width = screen.width;
+    canvasOrder.height = screen.height;
+    canvasOrder.pixels.assign(screen.pixels.size(), kOpaque);
+  }
   for (const RECT& r : dirty) {
     const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
     const int right = std::min<int>(r.right, screen.width), bottom = std::min<int>(r.bottom, screen.height);
-    if (right <= left || bottom <= top) continue;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = top; y < bottom && left < right; ++y) {
       const size_t row = static_cast<size_t>(y) * static_cast<size_t>(screen.width);
-      ToCanvasOrder(screen.pixels.data() + row + left, canvasOrder.data() + row + left, right - left);
+      ToCanvasOrder(screen.pixels.data() + row + left, canvasOrder.pixels.data() + row + left,
+                    right - left);
     }
-    nightfog_canvas_put(canvasOrder.data(), screen.width, screen.height, left, top, right - left,
-                        bottom - top);
   }
-  nightfog_canvas_presented();
+  PutRectangles(canvasOrder, dirty);
 }
 
 std::unique_ptr<ScreenDisplay> ShownOnCanvas(std::unique_ptr<ScreenDisplay> headless) {

@@ -21,6 +21,8 @@ class CanvasDisplay final : public ScreenDisplay {
   uint32_t NowMs() override;
   WaitResult WaitEvent(InputEvent* event, std::optional<uint32_t> deadlineMs) override;
   void Present(const Surface& screen, const std::vector<RECT>& dirty) override;
+  // Bytes R, G, B, A: the canvas puts the screen where it lies in module memory.
+  const ScreenPixelOrder* PixelOrder() const override;
   void SetCursorVisible(bool visible) override;
   POINT GetCursorPos() override { return cursor_; }
   // A page cannot move the pointer: the position is only remembered.

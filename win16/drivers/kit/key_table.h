@@ -1,4 +1,4 @@
-// A driver's table from its desktop's key codes to Windows virtual-key codes: runs of
+// A driver's table from its display server's key codes to Windows virtual-key codes: runs of
 // consecutive codes on both sides (letters, digits, function keys), then single pairs.
 #pragma once
 

@@ -14,8 +14,8 @@
 #include "win16/display/termination_signals.h"
 #include "win16/kernel/exit_status.h"
 #include "win16/winnls/cp932_convert.h"
-#include "win16/drivers/kit/desktop_clock.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
+#include "win16/drivers/kit/server_clock.h"
 #include "win16/drivers/wayland/keyboard.h"
 #include "win16/drivers/wayland/pointer.h"
 #include "win16/drivers/wayland/seat_state.h"
@@ -40,10 +40,10 @@ using wayland::WindowShape;
 // a screen display, under the composition layer.
 class WaylandDisplay final : public ScreenDisplay {
  public:
-  WaylandDisplay(const DesktopRequest& request, std::unique_ptr<Globals> globals)
+  WaylandDisplay(const DriverRequest& request, std::unique_ptr<Globals> globals)
       : request_(request), globals_(std::move(globals)) {
     const wayland::Output& primary = *globals_->outputs.front();
-    bool window = request_.placement == DesktopRequest::Placement::Window;
+    bool window = request_.placement == DriverRequest::Placement::Window;
     screen_ = window ? WindowSize{request_.width, request_.height}
                      : WindowSize{static_cast<int16_t>(primary.width),
                                   static_cast<int16_t>(primary.height)};
@@ -131,8 +131,8 @@ class WaylandDisplay final : public ScreenDisplay {
   bool IsInteractive() const override { return true; }
 
   void FirstWindowShown(const RECT& rect, LPCSTR caption) override {
-    if (!windows_.empty() || request_.placement != DesktopRequest::Placement::FullScreen) return;
-    if (request_.mode == DesktopRequest::Mode::Dialog) {
+    if (!windows_.empty() || request_.placement != DriverRequest::Placement::FullScreen) return;
+    if (request_.mode == DriverRequest::Mode::Dialog) {
       dialogMode_ = true;
       CreatePrimary(WindowShape{WindowShape::Kind::Dialog, nullptr,
                                 std::max(1, rect.right - rect.left),
@@ -152,7 +152,7 @@ class WaylandDisplay final : public ScreenDisplay {
     bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (hasKeyboard && !keyboard_) {
       keyboard_ = std::make_unique<Keyboard>(wl_seat_get_keyboard(seat), &seat_);
-      keyboard_->SetClock([](void* clock) { return static_cast<DesktopClock*>(clock)->NowMs(); },
+      keyboard_->SetClock([](void* clock) { return static_cast<ServerClock*>(clock)->NowMs(); },
                           &clock_);
     } else if (!hasKeyboard) {
       keyboard_.reset();
@@ -248,9 +248,9 @@ class WaylandDisplay final : public ScreenDisplay {
     int16_t height;
   };
 
-  DesktopRequest request_;
+  DriverRequest request_;
   std::unique_ptr<Globals> globals_;
-  DesktopClock clock_;
+  ServerClock clock_;
   WindowSize screen_{0, 0};
   SeatState seat_;
   std::unique_ptr<Keyboard> keyboard_;
@@ -265,8 +265,8 @@ class WaylandDisplay final : public ScreenDisplay {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenWaylandDisplay(const DesktopRequest& request, std::string* error) {
-  if (request.placement == DesktopRequest::Placement::ForeignWindow) {
+std::unique_ptr<Display> OpenWaylandDisplay(const DriverRequest& request, std::string* error) {
+  if (request.placement == DriverRequest::Placement::ForeignWindow) {
     *error = "a window id names an X11 window, and Wayland has none";
     return nullptr;
   }

@@ -12,6 +12,6 @@ namespace win16 {
 
 // Null, with the reason in *error, when no compositor can be reached or it cannot
 // show our windows.
-std::unique_ptr<Display> OpenWaylandDisplay(const DesktopRequest& request, std::string* error);
+std::unique_ptr<Display> OpenWaylandDisplay(const DriverRequest& request, std::string* error);
 
 }  // namespace win16

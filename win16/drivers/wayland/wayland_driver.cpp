@@ -1,4 +1,4 @@
-// The module win16-wayland.drv: the desktop display on a Wayland compositor.
+// The module win16-wayland.drv: the display on a Wayland compositor.
 #include "win16/drivers/display_driver.h"
 #include "win16/drivers/wayland/wayland_display.h"
 
@@ -7,7 +7,7 @@ namespace {
 
 class WaylandDriver final : public DisplayDriver {
  public:
-  std::unique_ptr<Display> Open(const DesktopRequest& request, std::string* error) override {
+  std::unique_ptr<Display> Open(const DriverRequest& request, std::string* error) override {
     return OpenWaylandDisplay(request, error);
   }
 };

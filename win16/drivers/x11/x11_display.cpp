@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "win16/drivers/kit/desktop_clock.h"
+#include "win16/drivers/kit/server_clock.h"
 #include "win16/winnls/cp932_convert.h"
 #include "win16/drivers/kit/frame_rate_overlay.h"
 #include "win16/display/termination_signals.h"
@@ -28,7 +28,7 @@ namespace {
 
 using x11::Connection;
 using x11::X11Window;
-using Placement = DesktopRequest::Placement;
+using Placement = DriverRequest::Placement;
 
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | FocusChangeMask;
@@ -55,17 +55,17 @@ RECT Rect(int x, int y, int width, int height) {
 
 class X11Display final : public Display {
  public:
-  X11Display(const DesktopRequest& options, std::unique_ptr<Connection> connection)
+  X11Display(const DriverRequest& options, std::unique_ptr<Connection> connection)
       : options_(options),
         connection_(std::move(connection)),
         // A hack takes no text: its keys are the daemon's.
-        text_(connection_->X(), options.mode != DesktopRequest::Mode::Hack),
+        text_(connection_->X(), options.mode != DriverRequest::Mode::Hack),
         translator_(text_),
         focus_(connection_->X()),
         grabs_(connection_->X()) {
     ::Display* x = connection_->X();
     dialogMode_ = options_.placement == Placement::FullScreen &&
-                  options_.mode == DesktopRequest::Mode::Dialog;
+                  options_.mode == DriverRequest::Mode::Dialog;
     if (dialogMode_ && options_.ownedByActiveWindow) {
       dialogOwner_ = x11::ActiveWindowOfTheDesktop(x, connection_->Root());
     }
@@ -83,7 +83,7 @@ class X11Display final : public Display {
         screenOnRoot_ = WindowPlace(x);
         break;
       case Placement::ForeignWindow: {
-        foreign_ = options_.foreignWindow == DesktopRequest::kRootWindow
+        foreign_ = options_.foreignWindow == DriverRequest::kRootWindow
                        ? connection_->Root()
                        : options_.foreignWindow;
         XWindowAttributes attributes{};
@@ -228,7 +228,7 @@ class X11Display final : public Display {
   // side not given.
   POINT WindowPlace(::Display* x) const {
     const x11::Monitor primary = x11::QueryMonitors(x).front();
-    auto place = [](const std::optional<DesktopRequest::WindowOffset>& offset, int screenSide,
+    auto place = [](const std::optional<DriverRequest::WindowOffset>& offset, int screenSide,
                     int monitorStart, int monitorSide, int side) {
       if (!offset) return static_cast<int16_t>(monitorStart + std::max(0, monitorSide - side) / 2);
       return static_cast<int16_t>(offset->fromFarEdge ? screenSide - side - offset->pixels : offset->pixels);
@@ -717,9 +717,9 @@ class X11Display final : public Display {
     queue_.push_back(InputEvent{ours ? InputKind::FocusGained : InputKind::FocusLost});
   }
 
-  DesktopRequest options_;
+  DriverRequest options_;
   std::unique_ptr<Connection> connection_;
-  DesktopClock clock_;
+  ServerClock clock_;
   POINT screen_{0, 0};  // width, height
   POINT screenOnRoot_{0, 0};
   std::vector<x11::Monitor> monitors_;
@@ -761,12 +761,12 @@ class X11Display final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenX11Display(const DesktopRequest& options, std::string* error) {
+std::unique_ptr<Display> OpenX11Display(const DriverRequest& options, std::string* error) {
   std::unique_ptr<Connection> connection = Connection::Open(options.displayName, error);
   if (!connection) return nullptr;
   x11::InstallQuietErrorHandler();
   if (options.placement == Placement::ForeignWindow &&
-      options.foreignWindow != DesktopRequest::kRootWindow) {
+      options.foreignWindow != DriverRequest::kRootWindow) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(connection->X(), options.foreignWindow, &attributes) ||
         x11::TakeVanished(options.foreignWindow)) {

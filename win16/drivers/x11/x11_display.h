@@ -13,6 +13,6 @@
 namespace win16 {
 
 // Null, with the reason in *error, when there is no X server or no such window.
-std::unique_ptr<Display> OpenX11Display(const DesktopRequest& request, std::string* error);
+std::unique_ptr<Display> OpenX11Display(const DriverRequest& request, std::string* error);
 
 }  // namespace win16

@@ -1,4 +1,4 @@
-// The module win16-x11.drv: the desktop display straight through Xlib.
+// The module win16-x11.drv: the X11 display straight through Xlib.
 #include "win16/drivers/display_driver.h"
 #include "win16/drivers/x11/x11_display.h"
 
@@ -7,7 +7,7 @@ namespace {
 
 class X11Driver final : public DisplayDriver {
  public:
-  std::unique_ptr<Display> Open(const DesktopRequest& request, std::string* error) override {
+  std::unique_ptr<Display> Open(const DriverRequest& request, std::string* error) override {
     return OpenX11Display(request, error);
   }
 };

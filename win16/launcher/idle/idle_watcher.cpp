@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "win16/kernel/config.h"
-#include "win16/launcher/idle/desktop_idle_source.h"
 #include "win16/launcher/idle/idle_settings.h"
 #include "win16/launcher/idle/saver_process.h"
 #include "win16/launcher/idle/screensaver_service.h"
+#include "win16/launcher/idle/server_idle_source.h"
 
 namespace win16::launcher {
 namespace {
@@ -233,7 +233,7 @@ int RunIdleWatcher(const WatcherRequest& request) {
     return 0;
   }
   std::string error;
-  std::unique_ptr<IdleSource> source = OpenDesktopIdleSource(request.xDisplay, &error);
+  std::unique_ptr<IdleSource> source = OpenServerIdleSource(request.xDisplay, &error);
   if (!source) {
     Complain(error);
     return kUsageStatus;

@@ -377,8 +377,8 @@ TEST_F(X11DisplayTest, TheSaverGrabsOnlyWhenAsked) {
 // which the window manager may ask to close.
 TEST_F(X11DisplayTest, TheDialogIsAManagedWindowTitledWithItsCaption) {
   display_.reset();
-  DesktopRequest dialog;
-  dialog.mode = DesktopRequest::Mode::Dialog;
+  DriverRequest dialog;
+  dialog.mode = DriverRequest::Mode::Dialog;
   Open(dialog);
   window_ = display_->OpenWindow(kSaver, RECT{40, 30, 240, 130}, "Configer Vesko",
                                  WS_POPUP | WS_CAPTION, 0);

@@ -36,7 +36,7 @@ class X11ScreenTest : public ::testing::Test {
     server_.reset();
   }
 
-  void Open(const DesktopRequest& request = {}) {
+  void Open(const DriverRequest& request = {}) {
     std::string error;
     display_ = OpenX11Display(request, &error);
     ASSERT_TRUE(display_) << error;

@@ -1,4 +1,4 @@
-// A desktop display's sense of time, on the X11 display and an Xvfb of the test's own:
+// A display server's display's sense of time, on the X11 display and an Xvfb of the test's own:
 // waits keep their deadlines without drift, SIGTERM ends a wait that has none, and the
 // frame-rate overlay shows over the frames.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr HWND kMainWindow = static_cast<HWND>(0x1234);  // the display only hands it back
 
-class DesktopTimingTest : public X11ScreenTest {
+class ServerTimingTest : public X11ScreenTest {
  protected:
   // Waits (handling nothing) until the deadline.
   void WaitUntilMs(uint32_t deadline) {
@@ -46,7 +46,7 @@ class DesktopTimingTest : public X11ScreenTest {
 
 };
 
-TEST_F(DesktopTimingTest, WaitsKeepTheirDeadlinesWithoutDrift) {
+TEST_F(ServerTimingTest, WaitsKeepTheirDeadlinesWithoutDrift) {
   Open();
   uint32_t start = display_->NowMs();
   uint32_t deadline = start;
@@ -59,7 +59,7 @@ TEST_F(DesktopTimingTest, WaitsKeepTheirDeadlinesWithoutDrift) {
   EXPECT_LT(display_->NowMs() - start, 1000u + 25u);
 }
 
-TEST_F(DesktopTimingTest, SigtermEndsAWaitWithoutDeadline) {
+TEST_F(ServerTimingTest, SigtermEndsAWaitWithoutDeadline) {
   Open();
   std::thread killer([] {
     std::this_thread::sleep_for(100ms);
@@ -76,8 +76,8 @@ TEST_F(DesktopTimingTest, SigtermEndsAWaitWithoutDeadline) {
   EXPECT_LT(display_->NowMs() - start, 1000u);
 }
 
-TEST_F(DesktopTimingTest, TheFrameRateShowsInTheBottomLeftCornerOverEveryFrame) {
-  DesktopRequest request;
+TEST_F(ServerTimingTest, TheFrameRateShowsInTheBottomLeftCornerOverEveryFrame) {
+  DriverRequest request;
   request.showFrameRate = true;
   Open(request);
   window_ = display_->OpenWindow(kMainWindow, kWhole, "", WS_POPUP, WS_EX_TOPMOST);

@@ -19,9 +19,9 @@ using nightfog_test::WaitUntil;
 using nightfog_test::WindowIdArgument;
 using namespace std::chrono_literals;
 
-using DesktopRunTest = nightfog_test::DesktopSession;
+using ServerRunTest = nightfog_test::DesktopSession;
 
-TEST_F(DesktopRunTest, SaverDrawsFullScreenAndAKeyEndsIt) {
+TEST_F(ServerRunTest, SaverDrawsFullScreenAndAKeyEndsIt) {
   Start({"/s"});
   ExpectDrawingWithinASecond();
   auto windows = client_->MappedTopLevelWindows();
@@ -37,7 +37,7 @@ TEST_F(DesktopRunTest, SaverDrawsFullScreenAndAKeyEndsIt) {
   EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
 }
 
-TEST_F(DesktopRunTest, TwoPixelsOfMouseMovementAreJitterTenAreNot) {
+TEST_F(ServerRunTest, TwoPixelsOfMouseMovementAreJitterTenAreNot) {
   Start({"/s"});
   ExpectDrawingWithinASecond();
   ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "2", "0"}));
@@ -48,7 +48,7 @@ TEST_F(DesktopRunTest, TwoPixelsOfMouseMovementAreJitterTenAreNot) {
 }
 
 // A hangup too: the terminal that started it closing must not leave the screen grabbed.
-TEST_F(DesktopRunTest, SigtermSigintAndSighupEndTheSaverCleanly) {
+TEST_F(ServerRunTest, SigtermSigintAndSighupEndTheSaverCleanly) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     Start({"/s"});
@@ -59,7 +59,7 @@ TEST_F(DesktopRunTest, SigtermSigintAndSighupEndTheSaverCleanly) {
   }
 }
 
-TEST_F(DesktopRunTest, SaverEndsWhenTheXServerGoesAway) {
+TEST_F(ServerRunTest, SaverEndsWhenTheXServerGoesAway) {
   Start({"/s"});
   ExpectDrawingWithinASecond();
   client_.reset();
@@ -70,7 +70,7 @@ TEST_F(DesktopRunTest, SaverEndsWhenTheXServerGoesAway) {
 
 // The launcher ends a run whose server went away: the GIF being recorded is finished
 // (it ends with the trailer), and the status is the lost display's.
-TEST_F(DesktopRunTest, AGifRecordedWhenTheXServerGoesAwayIsComplete) {
+TEST_F(ServerRunTest, AGifRecordedWhenTheXServerGoesAwayIsComplete) {
   const std::string gif = windir_ + "/run.gif";
   Start({"--gif", gif, "/s"});
   ExpectDrawingWithinASecond();
@@ -85,7 +85,7 @@ TEST_F(DesktopRunTest, AGifRecordedWhenTheXServerGoesAwayIsComplete) {
   EXPECT_EQ(bytes.back(), '\x3B') << "the recording was not finished";
 }
 
-TEST_F(DesktopRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
+TEST_F(ServerRunTest, PasswordProtectedSaverHoldsKeyboardAndMouse) {
   const std::string settings = "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
   std::ofstream(windir_ + "/control.ini", std::ios::binary) << settings;
   ASSERT_TRUE(client_->CanGrabKeyboard());
@@ -107,7 +107,7 @@ struct GeometryPlace {
   int x, y;  // a negative number: that far from the right (bottom) edge, as the window's edge
 };
 
-class WindowGeometryTest : public DesktopRunTest, public ::testing::WithParamInterface<GeometryPlace> {};
+class WindowGeometryTest : public ServerRunTest, public ::testing::WithParamInterface<GeometryPlace> {};
 
 TEST_P(WindowGeometryTest, WindowOfItsOwnSitsWhereTheGeometrySays) {
   const GeometryPlace& place = GetParam();
@@ -130,7 +130,7 @@ TEST_P(WindowGeometryTest, WindowOfItsOwnSitsWhereTheGeometrySays) {
 
 // Another client holds the input when the saver starts (a menu open): the saver takes
 // it once it is let go.
-TEST_F(DesktopRunTest, PasswordProtectedSaverGrabsOnceAnotherClientLetsGo) {
+TEST_F(ServerRunTest, PasswordProtectedSaverGrabsOnceAnotherClientLetsGo) {
   std::ofstream(windir_ + "/control.ini", std::ios::binary) << "[ScreenSaver.Vesko]\r\nPWProtected=1\r\n";
   nightfog_test::XClient menu(display_);
   ASSERT_TRUE(menu.HoldInput());
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryPlace{"BottomLeftAfterEquals", "=320x200+7-3", 7, -4}),
     [](const ::testing::TestParamInfo<GeometryPlace>& info) { return std::string(info.param.name); });
 
-TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
+TEST_F(ServerRunTest, WindowOfItsOwnHasTheGeometryAsked) {
   Start({"-window", "-geometry", "320x200+15+25"});
   unsigned long preview = 0;
   ASSERT_TRUE(WaitUntil([&] {
@@ -169,7 +169,7 @@ TEST_F(DesktopRunTest, WindowOfItsOwnHasTheGeometryAsked) {
 
 // A preview window that the user closes (the window manager's close button) ends the
 // run as a signal does; the full-screen saver refuses to close.
-TEST_F(DesktopRunTest, ClosingThePreviewWindowEndsTheRun) {
+TEST_F(ServerRunTest, ClosingThePreviewWindowEndsTheRun) {
   Start({"-window", "-geometry", "320x200+15+25"});
   unsigned long preview = client_->AwaitWindow("nightfog", 2s);
   ASSERT_NE(preview, 0u) << Output();
@@ -178,7 +178,7 @@ TEST_F(DesktopRunTest, ClosingThePreviewWindowEndsTheRun) {
 }
 
 // A notch of the mouse wheel is input like any other.
-TEST_F(DesktopRunTest, TheMouseWheelEndsTheSaver) {
+TEST_F(ServerRunTest, TheMouseWheelEndsTheSaver) {
   for (const char* button : {"4", "5"}) {
     Start({"/s"});
     ExpectDrawingWithinASecond();
@@ -189,7 +189,7 @@ TEST_F(DesktopRunTest, TheMouseWheelEndsTheSaver) {
 }
 
 // A server without the visual the program draws with is refused with what it needs.
-TEST(DesktopRunAtDepthEight, IsRefusedNamingTheVisualNeeded) {
+TEST(ServerRunAtDepthEight, IsRefusedNamingTheVisualNeeded) {
   std::string error;
   std::unique_ptr<nightfog_test::XServer> server = nightfog_test::XServer::Start(320, 240, &error, 8);
   ASSERT_TRUE(server) << error;
@@ -210,7 +210,7 @@ TEST(DesktopRunAtDepthEight, IsRefusedNamingTheVisualNeeded) {
 }
 
 // As daemons start hacks: the display on the command line, none in the environment.
-TEST_F(DesktopRunTest, DisplayNamedOnTheCommandLineIsUsedWithoutDisplayInTheEnvironment) {
+TEST_F(ServerRunTest, DisplayNamedOnTheCommandLineIsUsedWithoutDisplayInTheEnvironment) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   program_ = ChildProcess::Start({NIGHTFOG_BINARY, "-display", server_->Name(), "-root"},
@@ -222,7 +222,7 @@ TEST_F(DesktopRunTest, DisplayNamedOnTheCommandLineIsUsedWithoutDisplayInTheEnvi
   EXPECT_EQ(program_->TermSignal(), SIGTERM) << "a hack dies by the signal";
 }
 
-TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm) {
+TEST_F(ServerRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm) {
   unsigned long window = client_->CreateWindow(20, 30, 320, 200);
   Start({"--window-id", WindowIdArgument(window)});
   EXPECT_TRUE(WaitUntil([&] { return client_->CountPixels(window, Whitish) > 0; }, 1s))
@@ -253,7 +253,7 @@ TEST_F(DesktopRunTest, HackModeDrawsIntoTheGivenWindowFollowsItAndDiesBySigterm)
   EXPECT_EQ(program_->TermSignal(), SIGTERM) << Output();
 }
 
-TEST_F(DesktopRunTest, ConfigurationModeOpensItsDialogAsADesktopWindow) {
+TEST_F(ServerRunTest, ConfigurationModeOpensItsDialogAsADesktopWindow) {
   Start({"/c"});
   unsigned long dialog = client_->AwaitWindow("Configer Vesko", 2s);
   ASSERT_NE(dialog, 0u) << Output();
@@ -268,7 +268,7 @@ TEST_F(DesktopRunTest, ConfigurationModeOpensItsDialogAsADesktopWindow) {
   ExpectExitStatus(1);
 }
 
-TEST_F(DesktopRunTest, SigtermEndsTheConfigurationDialogWithoutWritingSettings) {
+TEST_F(ServerRunTest, SigtermEndsTheConfigurationDialogWithoutWritingSettings) {
   Start({"/c"});
   ASSERT_TRUE(WaitUntil([&] { return !client_->MappedTopLevelWindows().empty(); }, 2s))
       << Output();
@@ -277,7 +277,7 @@ TEST_F(DesktopRunTest, SigtermEndsTheConfigurationDialogWithoutWritingSettings) 
   EXPECT_FALSE(std::filesystem::exists(windir_ + "/control.ini"));
 }
 
-TEST(DesktopRunWithoutDisplay, NamesTheHeadlessCommand) {
+TEST(ServerRunWithoutDisplay, NamesTheHeadlessCommand) {
   std::string output = (std::filesystem::temp_directory_path() / "nightfog-nodisplay.txt").string();
   auto program = ChildProcess::Start({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
                                       NIGHTFOG_BINARY, "/s"},

@@ -1,6 +1,6 @@
-// The launcher's desktop side: a window of its own, hack mode for a screen-saver daemon
+// The launcher's display server side: a window of its own, hack mode for a screen-saver daemon
 // (a window someone else owns, the signal convention), the X display to use, the GIF
-// recording, and the desktop display itself.
+// recording, and the display server's display itself.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace win16::launcher {
 
 struct LaunchOptions;
 
-struct DesktopOptions {
+struct ServerOptions {
   bool windowOfItsOwn = false;                             // -window
   std::optional<Geometry> geometry;                        // -geometry WxH+X+Y
   bool hackRoot = false;                                   // -root
@@ -45,18 +45,18 @@ bool TakeIgnored(LaunchOptions& options, const std::string&, std::string* why);
 // After parsing: a daemon's window in the environment selects hack mode (a window id on
 // the command line wins) for a program with a run command, and a run in a window of its
 // own gets runCommand as command line when none is given.
-void SettleDesktopOptions(LaunchOptions* options, const char* runCommand);
-// The desktop display the options ask for, to show the run of that mode; null with the
-// message when there is none. headlessHint tells how to run without a desktop.
-std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
-                                            bool ownedByActiveWindow,
-                                            const std::string& headlessHint,
-                                            std::string* error);
+void SettleServerOptions(LaunchOptions* options, const char* runCommand);
+// The display server's display the options ask for, to show the run of that mode; null with the
+// message when there is none. headlessHint tells how to run without a display server.
+std::unique_ptr<Display> OpenServerDisplay(const ServerOptions& server, DriverRequest::Mode mode,
+                                           bool ownedByActiveWindow,
+                                           const std::string& headlessHint,
+                                           std::string* error);
 // display, recording into the GIF file if one was asked for.
 std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
-                                       const DesktopOptions& desktop, std::string* error);
+                                       const ServerOptions& server, std::string* error);
 // The end of a run: in hack mode, a run that a signal ended dies by that signal once
 // the display is closed, as screen-saver daemons expect of their hacks.
-void FinishDesktopRun(const DesktopOptions& desktop);
+void FinishServerRun(const ServerOptions& server);
 
 }  // namespace win16::launcher

@@ -1,4 +1,4 @@
-#include "win16/launcher/desktop_launch.h"
+#include "win16/launcher/server_launch.h"
 
 #include <cstdlib>
 
@@ -6,9 +6,9 @@
 #include "win16/display/termination_signals.h"
 #include "win16/kernel/output_file.h"
 #include "win16/drivers/driver_module.h"
-#include "win16/launcher/desktop_driver.h"
 #include "win16/launcher/launch_options.h"
 #include "win16/launcher/run_outputs.h"
+#include "win16/launcher/server_driver.h"
 
 namespace win16::launcher {
 namespace {
@@ -28,7 +28,7 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
 }  // namespace
 
 bool TakeWindowOfItsOwn(LaunchOptions& o, const std::string&, std::string*) {
-  o.desktop.windowOfItsOwn = true;
+  o.server.windowOfItsOwn = true;
   return true;
 }
 
@@ -38,12 +38,12 @@ bool TakeGeometry(LaunchOptions& o, const std::string& text, std::string* why) {
     *why = "expects an X geometry WIDTHxHEIGHT{+-}X{+-}Y, such as 800x600+10+10 or 320x200-0-0";
     return false;
   }
-  o.desktop.geometry = geometry;
+  o.server.geometry = geometry;
   return true;
 }
 
 bool TakeRoot(LaunchOptions& o, const std::string&, std::string*) {
-  o.desktop.hackRoot = true;
+  o.server.hackRoot = true;
   return true;
 }
 
@@ -53,17 +53,17 @@ bool TakeWindowId(LaunchOptions& o, const std::string& text, std::string* why) {
     *why = "expects an X11 window id, such as 0x1e00004";
     return false;
   }
-  o.desktop.hackWindow = id;
+  o.server.hackWindow = id;
   return true;
 }
 
 bool TakeFrameRate(LaunchOptions& o, const std::string&, std::string*) {
-  o.desktop.showFrameRate = true;
+  o.server.showFrameRate = true;
   return true;
 }
 
 bool TakeNoFrameRate(LaunchOptions& o, const std::string&, std::string*) {
-  o.desktop.showFrameRate = false;
+  o.server.showFrameRate = false;
   return true;
 }
 
@@ -72,61 +72,62 @@ bool TakeXDisplay(LaunchOptions& o, const std::string& name, std::string* why) {
     *why = "expects the name of an X display, such as :0";
     return false;
   }
-  o.desktop.xDisplay = name;
+  o.server.xDisplay = name;
   return true;
 }
 
 bool TakeGif(LaunchOptions& o, const std::string& path, std::string*) {
-  o.desktop.gifPath = path;
+  o.server.gifPath = path;
   return true;
 }
 
 bool TakeIgnored(LaunchOptions&, const std::string&, std::string*) { return true; }
 
-void SettleDesktopOptions(LaunchOptions* options, const char* runCommand) {
-  DesktopOptions& desktop = options->desktop;
+void SettleServerOptions(LaunchOptions* options, const char* runCommand) {
+  ServerOptions& server = options->server;
   // Only a program with a run command is a hack: another one shown from a daemon's
   // environment is no hack for it.
-  if (!desktop.hackWindow && runCommand != nullptr) {
+  if (!server.hackWindow && runCommand != nullptr) {
     if (const char* fromDaemon = std::getenv("XSCREENSAVER_WINDOW")) {
-      desktop.hackWindow = ParseWindowId(fromDaemon);
+      server.hackWindow = ParseWindowId(fromDaemon);
     }
   }
-  bool windowOfItsOwn = desktop.HackMode() || desktop.InAWindow();
+  bool windowOfItsOwn = server.HackMode() || server.InAWindow();
   if (windowOfItsOwn && options->commandLine.empty() && runCommand != nullptr) {
     options->commandLine = runCommand;
   }
 }
 
-std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, DesktopRequest::Mode mode,
-                                            bool ownedByActiveWindow,
-                                            const std::string& headlessHint,
-                                            std::string* error) {
+std::unique_ptr<Display> OpenServerDisplay(const ServerOptions& server, DriverRequest::Mode mode,
+                                           bool ownedByActiveWindow,
+                                           const std::string& headlessHint,
+                                           std::string* error) {
   // A hack draws into the daemon's window: running without a display is no way out there.
-  const std::string hint = desktop.HackMode() ? "" : "; " + headlessHint;
-  // A named X server is the desktop, whatever else the environment says.
-  std::optional<Desktop> chosen = DesktopOfTheEnvironment(desktop.HackMode() || !desktop.xDisplay.empty());
+  const std::string hint = server.HackMode() ? "" : "; " + headlessHint;
+  // A named X server is the display server, whatever else the environment says.
+  std::optional<DisplayServer> chosen =
+      DisplayServerOfTheEnvironment(server.HackMode() || !server.xDisplay.empty());
   if (!chosen) {
     *error = "no display found" + hint;
     return nullptr;
   }
-  DesktopRequest request;
-  request.showFrameRate = desktop.showFrameRate;
-  request.displayName = desktop.xDisplay;
+  DriverRequest request;
+  request.showFrameRate = server.showFrameRate;
+  request.displayName = server.xDisplay;
   request.mode = mode;
   request.ownedByActiveWindow = ownedByActiveWindow;
-  if (desktop.HackMode()) {
-    request.placement = DesktopRequest::Placement::ForeignWindow;
-    request.foreignWindow = desktop.hackWindow.value_or(DesktopRequest::kRootWindow);
-  } else if (desktop.InAWindow()) {
-    request.placement = DesktopRequest::Placement::Window;
+  if (server.HackMode()) {
+    request.placement = DriverRequest::Placement::ForeignWindow;
+    request.foreignWindow = server.hackWindow.value_or(DriverRequest::kRootWindow);
+  } else if (server.InAWindow()) {
+    request.placement = DriverRequest::Placement::Window;
     request.width = kOwnWindowSize.first;
     request.height = kOwnWindowSize.second;
-    if (desktop.geometry) {
-      const Geometry& geometry = *desktop.geometry;
+    if (server.geometry) {
+      const Geometry& geometry = *server.geometry;
       request.width = geometry.width.value_or(request.width);
       request.height = geometry.height.value_or(request.height);
-      auto offset = [](const EdgeOffset& e) { return DesktopRequest::WindowOffset{e.pixels, e.fromFarEdge}; };
+      auto offset = [](const EdgeOffset& e) { return DriverRequest::WindowOffset{e.pixels, e.fromFarEdge}; };
       if (geometry.x) request.windowX = offset(*geometry.x);
       if (geometry.y) request.windowY = offset(*geometry.y);
     }
@@ -139,15 +140,15 @@ std::unique_ptr<Display> OpenDesktopDisplay(const DesktopOptions& desktop, Deskt
 }
 
 std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
-                                       const DesktopOptions& desktop, std::string* error) {
-  if (desktop.gifPath.empty()) return display;
+                                       const ServerOptions& server, std::string* error) {
+  if (server.gifPath.empty()) return display;
   std::string why;
   std::unique_ptr<RecordingDisplay> recording =
-      RecordingDisplay::Wrap(std::move(display), desktop.gifPath, &why);
+      RecordingDisplay::Wrap(std::move(display), server.gifPath, &why);
   if (recording == nullptr) {
     // An output that cannot be made ends the run as one that cannot be finished does.
-    const std::string named = "cannot write " + desktop.gifPath + ": ";
-    ReportOutputFailure("the recording", desktop.gifPath,
+    const std::string named = "cannot write " + server.gifPath + ": ";
+    ReportOutputFailure("the recording", server.gifPath,
                         why.compare(0, named.size(), named) == 0 ? why.substr(named.size()) : why);
     *error = why;
   }
@@ -155,8 +156,8 @@ std::unique_ptr<Display> WithRecording(std::unique_ptr<Display> display,
   return recording;
 }
 
-void FinishDesktopRun(const DesktopOptions& desktop) {
-  if (!desktop.HackMode() || CaughtTerminationSignal() == 0) return;
+void FinishServerRun(const ServerOptions& server) {
+  if (!server.HackMode() || CaughtTerminationSignal() == 0) return;
   SetCurrentDisplay(nullptr);
   ReRaiseTerminationSignal();
 }

@@ -1,4 +1,4 @@
-// What every desktop display's wait does alike: real time since the display opened
+// What the wait of every display server's display does alike: real time since the display opened
 // (NowMs, and microseconds for the frame-rate meter), and a caught termination signal
 // as the first event of the wait.
 #pragma once
@@ -11,7 +11,7 @@
 
 namespace win16 {
 
-class DesktopClock {
+class ServerClock {
  public:
   uint32_t NowMs() const { return static_cast<uint32_t>(Since<std::chrono::milliseconds>()); }
   uint64_t NowUs() const { return static_cast<uint64_t>(Since<std::chrono::microseconds>()); }
