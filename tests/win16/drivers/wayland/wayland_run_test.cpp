@@ -238,7 +238,12 @@ TEST_F(WaylandRunTest, TheRightPasswordEndsTheSaverWhateverWokeIt) {
   for (const std::vector<std::string>& waking : kWakings) {
     SCOPED_TRACE(waking[0] + " " + waking[1]);
     Start({"/s"});
-    ASSERT_TRUE(WaitUntil([&] { return CountOutputPixels(Whitish) > 0; }, 3s)) << Output();
+    // Until the saver covers the output, a click goes to the desktop, whose panel clock
+    // is white too: at the pointer's corner, its launcher opens a terminal that takes
+    // the keys.
+    ASSERT_TRUE(WaitUntil([&] {
+      return CountOutputPixels(Whitish) > 0 && CountOutputPixels(NeitherBlackNorWhite) == 0;
+    }, 3s)) << Output();
     // As above, input that comes before the compositor gives the surface the keyboard is
     // lost, and the saver draws on without the request, whose painting would come before
     // its next frames. Only then is it sent again: never while the request may yet come
