@@ -160,8 +160,9 @@ async def test_page(program, chrome, server, box, checks):
     await socket.close()
 
 
-def main():
-    program, chromium, web_dir = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+def run_in_browser(chromium, web_dir, test, seconds):
+    """Runs test(chrome, server, box, checks), a coroutine, against the page of web_dir in
+    a fresh Chromium; 1 when the build is missing or stale or a check failed, else 0."""
     if web_runs.check_build(web_dir / "nightfog.js"):
         return 1
     checks = Checks()
@@ -169,7 +170,7 @@ def main():
         server = browser.PageServer(web_dir)
         chrome = browser.Browser(chromium)
         try:
-            asyncio.run(asyncio.wait_for(test_page(program, chrome, server, box, checks), 300))
+            asyncio.run(asyncio.wait_for(test(chrome, server, box, checks), seconds))
         finally:
             chrome.close()
             server.close()
@@ -177,6 +178,13 @@ def main():
             if os.environ.get("NIGHTFOG_WEB_KEEP"):
                 shutil.copytree(box.root, os.environ["NIGHTFOG_WEB_KEEP"], dirs_exist_ok=True)
     return 1 if checks.failures else 0
+
+
+def main():
+    program, chromium, web_dir = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+    return run_in_browser(chromium, web_dir,
+                          lambda chrome, server, box, checks: test_page(program, chrome, server, box, checks),
+                          300)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ usage: web_visitor_test.py NATIVE_PROGRAM NATIVE_DESKTOP CHROMIUM WEB_DIR
 """
 import asyncio
 import json
-import os
 import pathlib
 import shutil
 import sys
@@ -16,7 +15,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import browser  # noqa: E402
 import web_runs  # noqa: E402
-from web_page_test import Checks  # noqa: E402
+from web_page_test import run_in_browser  # noqa: E402
 from web_runs import Case  # noqa: E402
 
 VIEW = dict(width=800, height=600, deviceScaleFactor=1, mobile=False)
@@ -395,22 +394,11 @@ async def test_visitor(program, desktop_program, chrome, server, box, web_dir, c
 def main():
     program, desktop_program, chromium = sys.argv[1:4]
     web_dir = pathlib.Path(sys.argv[4]).resolve()
-    if web_runs.check_build(web_dir / "nightfog.js"):
-        return 1
-    checks = Checks()
-    with web_runs.Sandbox() as box:
-        server = browser.PageServer(web_dir)
-        chrome = browser.Browser(chromium)
-        try:
-            asyncio.run(asyncio.wait_for(test_visitor(program, desktop_program, chrome, server, box, web_dir,
-                                                      checks), 400))
-        finally:
-            chrome.close()
-            server.close()
-            # NIGHTFOG_WEB_KEEP=DIR keeps the pictures of the run, to look at.
-            if os.environ.get("NIGHTFOG_WEB_KEEP"):
-                shutil.copytree(box.root, os.environ["NIGHTFOG_WEB_KEEP"], dirs_exist_ok=True)
-    return 1 if checks.failures else 0
+    return run_in_browser(
+        chromium, web_dir,
+        lambda chrome, server, box, checks: test_visitor(program, desktop_program, chrome, server, box,
+                                                         web_dir, checks),
+        400)
 
 
 if __name__ == "__main__":

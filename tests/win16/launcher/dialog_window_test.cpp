@@ -27,26 +27,6 @@ unsigned long TransientFor(const std::string& display, unsigned long window) {
   return owner;
 }
 
-// The window the window manager says is active (0 for none).
-unsigned long ActiveWindow(const std::string& display) {
-  ::Display* x = XOpenDisplay(display.c_str());
-  if (x == nullptr) return 0;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long left = 0;
-  unsigned char* data = nullptr;
-  unsigned long active = 0;
-  if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_ACTIVE_WINDOW", False), 0, 1,
-                         False, AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
-      data != nullptr && format == 32 && count == 1) {
-    active = *reinterpret_cast<::Window*>(data);
-  }
-  if (data != nullptr) XFree(data);
-  XCloseDisplay(x);
-  return active;
-}
-
 // The 32-bit items of a property of the window (empty when it has none).
 std::vector<long> LongsOf(const std::string& display, unsigned long window, const char* name) {
   ::Display* x = XOpenDisplay(display.c_str());
@@ -140,7 +120,7 @@ TEST_P(DialogOwnerTest, OnlyTheConfigureCommandMakesTheActiveWindowTheOwner) {
   // The window manager takes a moment to manage a new window before it can activate it.
   ASSERT_TRUE(WaitUntil([&] {
     Xdotool({"windowactivate", std::to_string(active)});
-    return ActiveWindow(display_) == active;
+    return client_->ActiveWindow() == active;
   }, 5s));
   Start(GetParam().args);
   unsigned long dialog = 0;
