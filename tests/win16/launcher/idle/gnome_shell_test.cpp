@@ -84,8 +84,10 @@ class GnomeShellTest : public ::testing::Test {
     }
     ASSERT_TRUE(WaitUntil([&] { return Call({"org.freedesktop.DBus.GetId"}, "org.freedesktop.DBus").has_value(); },
                           10s));
+    // No Xwayland: it would take X display numbers in the machine's /tmp, whose locks a
+    // session ended at the test's end leaves behind.
     processes_.push_back(ChildProcess::Start(
-        As({"gnome-shell", "--wayland", "--headless", "--virtual-monitor", "1280x720"}), Environment(),
+        As({"gnome-shell", "--wayland", "--no-x11", "--headless", "--virtual-monitor", "1280x720"}), Environment(),
         folder_ + "/shell.txt"));
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_ + "/run/wayland-0"); }, kStartLimit))
         << ReadFile(folder_ + "/shell.txt");
