@@ -44,7 +44,9 @@ class SwaySession {
       argv = {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
               "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "--"};
     }
-    std::ofstream(pattern + "/config") << "output HEADLESS-1 resolution 640x480\n";
+    // No Xwayland: it would take X display numbers in the machine's /tmp, whose locks a
+    // session ended at the test's end leaves behind.
+    std::ofstream(pattern + "/config") << "output HEADLESS-1 resolution 640x480\nxwayland disable\n";
     ::chmod((pattern + "/config").c_str(), 0644);
     argv.insert(argv.end(), {"sway", "-c", pattern + "/config"});
     session->sway_ = ChildProcess::Start(argv,
